@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Qt tests run headless.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${EDGELOFT_BUILD_DIR:-$here/build}
+"$here/scripts/build.sh"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
