@@ -1,0 +1,328 @@
+// The stand-in host's document model: artboard, crop box, colour model, custom colours, and one
+// tree of art in which every layer is a group (the layer's art group) that carries the layer's
+// title and flags. A sublayer's group sits among the children of its parent layer's group,
+// interleaved with that layer's art, so placing art "below" a sublayer's group lands it in the
+// parent layer, and copying a layer's group copies its sublayers with it.
+//
+// Children are kept front to back: children()[0] is the topmost object of a group, and the
+// document's top-level layers are the children of a hidden root group, index 0 the topmost layer.
+//
+// Every object has an id that a copy of the document keeps, so a snapshot restored after a change
+// answers to the same ids as before it, and the host's handles can be ids.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace edgehost {
+
+struct Point {
+  double x = 0;
+  double y = 0;
+  bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+  bool operator!=(const Point& o) const { return !(*this == o); }
+};
+
+// Document points, y growing upward: (left, bottom) to (right, top).
+struct Rect {
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  double top = 0;
+  double width() const { return right - left; }
+  double height() const { return top - bottom; }
+  Rect united(const Rect& o) const;
+  bool operator==(const Rect& o) const {
+    return left == o.left && bottom == o.bottom && right == o.right && top == o.top;
+  }
+  bool operator!=(const Rect& o) const { return !(*this == o); }
+};
+
+// Maps (x, y) to (a*x + c*y + tx, b*x + d*y + ty).
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Point map(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // This matrix first, then m.
+  Matrix then(const Matrix& m) const;
+  bool operator==(const Matrix& o) const {
+    return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;
+  }
+  bool operator!=(const Matrix& o) const { return !(*this == o); }
+};
+
+enum class ColorModel : int { Gray = 0, RGB = 1, CMYK = 2 };
+
+enum class ColorKind : int { None, Gray, RGB, CMYK, Custom };
+
+// Components are fractions. Gray is a level of light: 0 black, 1 white. A custom colour is named
+// by `name` (defined in the document's custom colours) and carries its tint in v[0].
+struct Color {
+  ColorKind kind = ColorKind::None;
+  std::array<double, 4> v{};
+  std::string name;
+
+  static Color none() { return {}; }
+  static Color gray(double level) { return {ColorKind::Gray, {level, 0, 0, 0}, {}}; }
+  static Color rgb(double r, double g, double b) { return {ColorKind::RGB, {r, g, b, 0}, {}}; }
+  static Color cmyk(double c, double m, double y, double k) {
+    return {ColorKind::CMYK, {c, m, y, k}, {}};
+  }
+  static Color custom(std::string name, double tint) {
+    return {ColorKind::Custom, {tint, 0, 0, 0}, std::move(name)};
+  }
+  // Number of meaningful entries of v for the kind.
+  int componentCount() const;
+  // Compares the kind, the meaningful components and, for custom colours, the name.
+  bool operator==(const Color& o) const;
+  bool operator!=(const Color& o) const { return !(*this == o); }
+};
+
+// A named colour of the document; `process` is its full-strength gray, RGB or CMYK value.
+struct CustomColor {
+  std::string name;
+  Color process;
+  bool operator==(const CustomColor& o) const { return name == o.name && process == o.process; }
+};
+
+// Cap codes: 0 butt, 1 round, 2 projecting. Join codes: 0 miter, 1 round, 2 bevel.
+struct StrokeStyle {
+  Color color;
+  bool overprint = false;
+  double width = 1;
+  std::vector<double> dash;  // empty: solid
+  double dashOffset = 0;
+  int cap = 0;
+  int join = 0;
+  double miterLimit = 10;
+  bool operator==(const StrokeStyle& o) const;
+  bool operator!=(const StrokeStyle& o) const { return !(*this == o); }
+};
+
+struct FillStyle {
+  Color color;
+  bool overprint = false;
+  bool operator==(const FillStyle& o) const { return color == o.color && overprint == o.overprint; }
+  bool operator!=(const FillStyle& o) const { return !(*this == o); }
+};
+
+struct PathStyle {
+  bool fillPaint = false;
+  bool strokePaint = false;
+  FillStyle fill;
+  StrokeStyle stroke;
+  bool clip = false;
+  bool lockClip = false;
+  bool evenOdd = false;
+  double resolution = 800;
+  bool operator==(const PathStyle& o) const;
+  bool operator!=(const PathStyle& o) const { return !(*this == o); }
+};
+
+// One anchor with its two control points. The curve from segment i to segment i+1 runs through
+// p[i], out[i], in[i+1], p[i+1]; a closed path also runs from the last segment back to the first.
+struct Segment {
+  Point p;
+  Point in;
+  Point out;
+  bool corner = false;
+  static Segment straight(Point at, bool corner = true) { return {at, at, at, corner}; }
+  bool operator==(const Segment& o) const {
+    return p == o.p && in == o.in && out == o.out && corner == o.corner;
+  }
+  bool operator!=(const Segment& o) const { return !(*this == o); }
+};
+
+// Raster colour spaces: 0 gray, 1 RGB, 2 CMYK. The channel count is bitsPerPixel / 8; a channel
+// beyond the space's own (1, 3 or 4) is alpha and comes last. 1 bit per pixel is a bitmap whose
+// set bits are black. Pixel rows run top to bottom, `byteWidth` bytes each.
+struct RasterRecord {
+  int flags = 0;
+  int top = 0, left = 0, bottom = 0, right = 0;  // pixels: rows top..bottom, columns left..right
+  int byteWidth = 0;
+  int colorSpace = 1;
+  int bitsPerPixel = 32;
+  int extra = 0;
+  int rows() const { return bottom - top; }
+  int columns() const { return right - left; }
+  bool operator==(const RasterRecord& o) const;
+  bool operator!=(const RasterRecord& o) const { return !(*this == o); }
+};
+
+enum class ArtType : int { Group = 1, Path = 2, Raster = 9 };
+
+// Bits of Art::attributes.
+enum : std::uint32_t {
+  kArtLocked = 0x1,
+  kArtHidden = 0x2,
+  kArtClipPath = 0x1000,  // the member of a clip group that clips the others
+};
+
+struct LayerInfo {
+  std::string title;
+  bool visible = true;
+  bool locked = false;
+  bool printed = true;
+  bool operator==(const LayerInfo& o) const {
+    return title == o.title && visible == o.visible && locked == o.locked && printed == o.printed;
+  }
+};
+
+using ObjectId = std::uint64_t;
+
+class Document;
+
+// One object of the art tree. Which members matter depends on the type: groups have children,
+// a clip flag and (for a layer's art group) the layer; paths have segments, closed flag and
+// style; rasters have their record, matrix and pixels. The tree is changed through Document.
+class Art {
+ public:
+  explicit Art(ArtType type);
+  Art(const Art&) = delete;
+  Art& operator=(const Art&) = delete;
+  ~Art();
+
+  ArtType type() const { return type_; }
+  ObjectId id() const { return id_; }
+  Art* parent() const { return parent_; }
+  bool isLayer() const { return layer_.has_value(); }
+  bool isGroup() const { return type_ == ArtType::Group; }
+
+  const std::vector<std::unique_ptr<Art>>& children() const { return children_; }
+  int indexInParent() const;
+
+  // Layer (only for a layer's art group).
+  LayerInfo& layer() { return *layer_; }
+  const LayerInfo& layer() const { return *layer_; }
+
+  std::uint32_t attributes = 0;
+  bool clipGroup = false;  // group
+
+  std::vector<Segment> segments;  // path
+  bool closed = false;
+  PathStyle style;
+
+  RasterRecord raster;  // raster
+  Matrix rasterMatrix;
+  std::vector<std::uint8_t> pixels;
+
+  // Deep copy with the same ids (layer information kept).
+  std::unique_ptr<Art> clone() const;
+
+ private:
+  friend class Document;
+  ArtType type_;
+  ObjectId id_ = 0;
+  Art* parent_ = nullptr;
+  std::optional<LayerInfo> layer_;
+  std::vector<std::unique_ptr<Art>> children_;
+};
+
+// Placement of a new or moved object relative to a reference object.
+enum class Placement : int {
+  Above = 1,         // just above the reference, in the same group
+  Below = 2,         // just below the reference, in the same group
+  InsideTop = 3,     // inside the reference group, above its other contents
+  InsideBottom = 4,  // inside the reference group, below its other contents
+  AboveAll = 5,      // no reference: on top of the current layer (art) or of all layers (layer)
+};
+
+// A refused change: a bad placement or reference, or an object of the wrong kind.
+class DocumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Document {
+ public:
+  // An empty US-letter RGB document with one layer "Layer 1" and no crop box.
+  Document();
+  // Snapshot: a deep copy that keeps every id.
+  Document(const Document& other);
+  Document& operator=(const Document& other);
+  ~Document();
+
+  // Object by object: setup, custom colours, the whole layer and art tree, the current layer.
+  // Ids are not compared. describeDifference answers the first difference in words, or "".
+  bool operator==(const Document& other) const;
+  bool operator!=(const Document& other) const { return !(*this == other); }
+  static std::string describeDifference(const Document& a, const Document& b);
+
+  // Setup. The artboard runs from the negated ruler origin over its size.
+  Point artboardSize{612, 792};
+  Point rulerOrigin{0, 0};
+  std::optional<Rect> cropBox;
+  ColorModel colorModel = ColorModel::RGB;
+  std::vector<CustomColor> customColors;
+  Rect artboard() const;
+  // The crop box when there is one, else the artboard.
+  Rect pageBox() const;
+  const CustomColor* findCustomColor(const std::string& name) const;
+
+  // Layers.
+  const Art& root() const { return *root_; }
+  int layerCount() const;
+  Art* layerAt(int index) const;                 // top-level, 0 = topmost; null when out of range
+  static Art* firstChildLayer(const Art* layer);  // null when none
+  static Art* nextLayer(const Art* layer);        // next sibling layer, null after the last
+  static Art* parentLayer(const Art* art);        // the layer whose group holds art, null at top
+  Art* insertLayer(Art* reference, Placement placement);
+  Art* currentLayer() const;
+  void setCurrentLayer(Art* layer);
+
+  // Art. Objects are found by id; a removed object's id is never found again.
+  Art* find(ObjectId id) const;
+  Art* newArt(ArtType type, Placement placement, Art* reference);
+  void reorder(Art* art, Placement placement, Art* reference);
+  // A copy of art and everything under it, with new ids; copies of layer groups become plain
+  // groups that take the layer's hidden and locked state as attributes.
+  Art* duplicate(const Art* art, Placement placement, Art* reference);
+  void remove(Art* art);  // also removes a layer with everything on it
+  // Number of objects in the tree, layer groups included, the root not.
+  std::size_t objectCount() const;
+
+ private:
+  void insert(std::unique_ptr<Art> art, Placement placement, Art* reference);
+  std::unique_ptr<Art> detach(Art* art);
+  void index(Art* art);
+  void unindex(const Art* art);
+  void renumber(Art* art);
+  void checkAlive(const Art* art, const char* what) const;
+
+  std::unique_ptr<Art> root_;
+  std::unordered_map<ObjectId, Art*> byId_;
+  ObjectId nextId_ = 1;
+  ObjectId current_ = 0;
+};
+
+// Geometric bounds: the exact extent of the curves (control points only where the curve reaches
+// them), of a raster's transformed pixel area, of a group's members; a clip group's bounds are its
+// clip path's. Empty groups, hidden members and paths without segments add nothing; an object
+// with nothing in it has no bounds.
+std::optional<Rect> bounds(const Art& art);
+
+// Moves every path point and raster matrix under art by m. Stroke widths and dash lengths are
+// multiplied by lineScale when scaleLines is set.
+void transform(Art& art, const Matrix& m, bool scaleLines = false, double lineScale = 1);
+
+// Closed outlines as segment lists, the way the host's shape tools make them, starting at the
+// top (oval) or the top-left corner (rectangle) and running clockwise unless reversed.
+std::vector<Segment> ovalSegments(const Rect& box, bool reversed);
+std::vector<Segment> rectSegments(const Rect& box, bool reversed);
+
+// Display colour (0..1 RGB) of a colour in the document; CMYK is converted naively
+// (r = (1 - c)(1 - k) ...), a custom colour through its process colour at the tint (CMYK and gray
+// components scaled toward no ink, RGB toward white). A custom colour the document does not know,
+// and none, answer nullopt.
+std::optional<std::array<double, 3>> displayRGB(const Color& color, const Document* document);
+
+// Objects alive now, for leak checks.
+long liveArtCount();
+long liveDocumentCount();
+
+}  // namespace edgehost

@@ -1,0 +1,25 @@
+// The stand-in host's document file: a small XML format of its own (see platform/document/README.md).
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "edgehost/document.h"
+
+namespace edgehost {
+
+// A file that cannot be read or is not a well-formed document of this format; the text says
+// what and, where it can, at which line.
+class DocumentFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::unique_ptr<Document> parseDocument(const std::string& xml);
+std::unique_ptr<Document> loadDocument(const std::string& path);
+
+std::string serializeDocument(const Document& document);
+void saveDocument(const Document& document, const std::string& path);
+
+}  // namespace edgehost

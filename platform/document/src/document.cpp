@@ -1,0 +1,428 @@
+#include "edgehost/document.h"
+
+#include <algorithm>
+#include <atomic>
+#include <sstream>
+
+namespace edgehost {
+
+namespace {
+
+std::atomic<long> gLiveArt{0};
+std::atomic<long> gLiveDocuments{0};
+
+bool isInside(const Art* art, const Art* ancestor) {
+  for (const Art* a = art; a; a = a->parent())
+    if (a == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+long liveArtCount() { return gLiveArt; }
+long liveDocumentCount() { return gLiveDocuments; }
+
+Rect Rect::united(const Rect& o) const {
+  return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right),
+          std::max(top, o.top)};
+}
+
+Matrix Matrix::then(const Matrix& m) const {
+  Matrix r;
+  r.a = a * m.a + b * m.c;
+  r.b = a * m.b + b * m.d;
+  r.c = c * m.a + d * m.c;
+  r.d = c * m.b + d * m.d;
+  r.tx = tx * m.a + ty * m.c + m.tx;
+  r.ty = tx * m.b + ty * m.d + m.ty;
+  return r;
+}
+
+int Color::componentCount() const {
+  switch (kind) {
+    case ColorKind::None: return 0;
+    case ColorKind::Gray: return 1;
+    case ColorKind::RGB: return 3;
+    case ColorKind::CMYK: return 4;
+    case ColorKind::Custom: return 1;
+  }
+  return 0;
+}
+
+bool Color::operator==(const Color& o) const {
+  if (kind != o.kind) return false;
+  for (int i = 0; i < componentCount(); ++i)
+    if (v[i] != o.v[i]) return false;
+  return kind != ColorKind::Custom || name == o.name;
+}
+
+bool StrokeStyle::operator==(const StrokeStyle& o) const {
+  return color == o.color && overprint == o.overprint && width == o.width && dash == o.dash &&
+         dashOffset == o.dashOffset && cap == o.cap && join == o.join &&
+         miterLimit == o.miterLimit;
+}
+
+bool PathStyle::operator==(const PathStyle& o) const {
+  return fillPaint == o.fillPaint && strokePaint == o.strokePaint && fill == o.fill &&
+         stroke == o.stroke && clip == o.clip && lockClip == o.lockClip && evenOdd == o.evenOdd &&
+         resolution == o.resolution;
+}
+
+bool RasterRecord::operator==(const RasterRecord& o) const {
+  return flags == o.flags && top == o.top && left == o.left && bottom == o.bottom &&
+         right == o.right && byteWidth == o.byteWidth && colorSpace == o.colorSpace &&
+         bitsPerPixel == o.bitsPerPixel && extra == o.extra;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Art
+
+Art::Art(ArtType type) : type_(type) { ++gLiveArt; }
+Art::~Art() { --gLiveArt; }
+
+int Art::indexInParent() const {
+  if (!parent_) return -1;
+  const auto& kids = parent_->children_;
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    if (kids[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+std::unique_ptr<Art> Art::clone() const {
+  auto copy = std::make_unique<Art>(type_);
+  copy->id_ = id_;
+  copy->layer_ = layer_;
+  copy->attributes = attributes;
+  copy->clipGroup = clipGroup;
+  copy->segments = segments;
+  copy->closed = closed;
+  copy->style = style;
+  copy->raster = raster;
+  copy->rasterMatrix = rasterMatrix;
+  copy->pixels = pixels;
+  copy->children_.reserve(children_.size());
+  for (const auto& child : children_) {
+    copy->children_.push_back(child->clone());
+    copy->children_.back()->parent_ = copy.get();
+  }
+  return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document
+
+Document::Document() : root_(std::make_unique<Art>(ArtType::Group)) {
+  ++gLiveDocuments;
+  Art* layer = insertLayer(nullptr, Placement::AboveAll);
+  layer->layer().title = "Layer 1";
+}
+
+Document::Document(const Document& other)
+    : artboardSize(other.artboardSize),
+      rulerOrigin(other.rulerOrigin),
+      cropBox(other.cropBox),
+      colorModel(other.colorModel),
+      customColors(other.customColors),
+      root_(other.root_->clone()),
+      nextId_(other.nextId_),
+      current_(other.current_) {
+  ++gLiveDocuments;
+  for (const auto& child : root_->children_) index(child.get());
+}
+
+Document& Document::operator=(const Document& other) {
+  if (this == &other) return *this;
+  artboardSize = other.artboardSize;
+  rulerOrigin = other.rulerOrigin;
+  cropBox = other.cropBox;
+  colorModel = other.colorModel;
+  customColors = other.customColors;
+  root_ = other.root_->clone();
+  nextId_ = other.nextId_;
+  current_ = other.current_;
+  byId_.clear();
+  for (const auto& child : root_->children_) index(child.get());
+  return *this;
+}
+
+Document::~Document() { --gLiveDocuments; }
+
+void Document::index(Art* art) {
+  byId_[art->id_] = art;
+  for (const auto& child : art->children_) index(child.get());
+}
+
+void Document::unindex(const Art* art) {
+  byId_.erase(art->id_);
+  for (const auto& child : art->children_) unindex(child.get());
+}
+
+void Document::renumber(Art* art) {
+  art->id_ = nextId_++;
+  for (const auto& child : art->children_) renumber(child.get());
+}
+
+void Document::checkAlive(const Art* art, const char* what) const {
+  if (!art) throw DocumentError(std::string("no ") + what);
+  auto it = byId_.find(art->id_);
+  if (it == byId_.end() || it->second != art)
+    throw DocumentError(std::string(what) + " is not in this document");
+}
+
+Rect Document::artboard() const {
+  return {-rulerOrigin.x, -rulerOrigin.y, -rulerOrigin.x + artboardSize.x,
+          -rulerOrigin.y + artboardSize.y};
+}
+
+Rect Document::pageBox() const { return cropBox ? *cropBox : artboard(); }
+
+const CustomColor* Document::findCustomColor(const std::string& name) const {
+  for (const auto& c : customColors)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+int Document::layerCount() const { return static_cast<int>(root_->children_.size()); }
+
+Art* Document::layerAt(int index) const {
+  if (index < 0 || index >= layerCount()) return nullptr;
+  return root_->children_[index].get();
+}
+
+Art* Document::firstChildLayer(const Art* layer) {
+  if (!layer) return nullptr;
+  for (const auto& child : layer->children_)
+    if (child->isLayer()) return child.get();
+  return nullptr;
+}
+
+Art* Document::nextLayer(const Art* layer) {
+  if (!layer || !layer->parent_) return nullptr;
+  const auto& kids = layer->parent_->children_;
+  bool seen = false;
+  for (const auto& child : kids) {
+    if (seen && child->isLayer()) return child.get();
+    if (child.get() == layer) seen = true;
+  }
+  return nullptr;
+}
+
+Art* Document::parentLayer(const Art* art) {
+  for (Art* a = art ? art->parent_ : nullptr; a; a = a->parent_)
+    if (a->isLayer()) return a;
+  return nullptr;
+}
+
+Art* Document::currentLayer() const {
+  auto it = byId_.find(current_);
+  if (it != byId_.end() && it->second->isLayer()) return it->second;
+  return layerAt(0);
+}
+
+void Document::setCurrentLayer(Art* layer) {
+  checkAlive(layer, "layer");
+  if (!layer->isLayer()) throw DocumentError("not a layer");
+  current_ = layer->id_;
+}
+
+Art* Document::find(ObjectId id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
+}
+
+std::size_t Document::objectCount() const { return byId_.size(); }
+
+// Where art may go: a layer's group lives in the root or in another layer's group; other art
+// lives in a layer's group or in a plain group under one, never in the root.
+void Document::insert(std::unique_ptr<Art> art, Placement placement, Art* reference) {
+  Art* parent = nullptr;
+  std::size_t at = 0;
+  switch (placement) {
+    case Placement::AboveAll:
+      if (art->isLayer()) {
+        parent = root_.get();
+      } else {
+        parent = currentLayer();
+        if (!parent) throw DocumentError("the document has no layer to put art on");
+      }
+      at = 0;
+      break;
+    case Placement::Above:
+    case Placement::Below:
+      checkAlive(reference, "reference object");
+      parent = reference->parent_;
+      at = static_cast<std::size_t>(reference->indexInParent()) +
+           (placement == Placement::Below ? 1 : 0);
+      break;
+    case Placement::InsideTop:
+    case Placement::InsideBottom:
+      checkAlive(reference, "reference object");
+      if (!reference->isGroup()) throw DocumentError("the reference object is not a group");
+      parent = reference;
+      at = placement == Placement::InsideTop ? 0 : reference->children_.size();
+      break;
+    default:
+      throw DocumentError("unknown placement code " + std::to_string(static_cast<int>(placement)));
+  }
+  if (art->isLayer()) {
+    if (parent != root_.get() && !parent->isLayer())
+      throw DocumentError("a layer can only be placed among layers");
+  } else if (parent == root_.get()) {
+    throw DocumentError("art can only be placed inside a layer");
+  }
+  if (isInside(parent, art.get())) throw DocumentError("an object cannot be placed inside itself");
+  art->parent_ = parent;
+  Art* raw = art.get();
+  parent->children_.insert(parent->children_.begin() + static_cast<long>(at), std::move(art));
+  index(raw);
+}
+
+std::unique_ptr<Art> Document::detach(Art* art) {
+  auto& kids = art->parent_->children_;
+  auto it = std::find_if(kids.begin(), kids.end(), [&](const auto& p) { return p.get() == art; });
+  std::unique_ptr<Art> owned = std::move(*it);
+  kids.erase(it);
+  unindex(art);
+  art->parent_ = nullptr;
+  return owned;
+}
+
+Art* Document::insertLayer(Art* reference, Placement placement) {
+  if (placement != Placement::AboveAll) {
+    checkAlive(reference, "reference layer");
+    if (!reference->isLayer()) throw DocumentError("the reference is not a layer");
+  }
+  auto layer = std::make_unique<Art>(ArtType::Group);
+  layer->layer_ = LayerInfo{};
+  layer->id_ = nextId_++;
+  Art* raw = layer.get();
+  insert(std::move(layer), placement, reference);
+  return raw;
+}
+
+Art* Document::newArt(ArtType type, Placement placement, Art* reference) {
+  if (type != ArtType::Group && type != ArtType::Path && type != ArtType::Raster)
+    throw DocumentError("unknown art type");
+  auto art = std::make_unique<Art>(type);
+  art->id_ = nextId_++;
+  Art* raw = art.get();
+  insert(std::move(art), placement, reference);
+  return raw;
+}
+
+void Document::reorder(Art* art, Placement placement, Art* reference) {
+  checkAlive(art, "art");
+  if (placement != Placement::AboveAll) checkAlive(reference, "reference object");
+  if (reference == art) throw DocumentError("an object cannot be placed relative to itself");
+  if (reference && isInside(reference, art))
+    throw DocumentError("an object cannot be placed inside itself");
+  // Check the target before the object leaves its place, so a refused move changes nothing.
+  {
+    Art* parent = nullptr;
+    if (placement == Placement::AboveAll)
+      parent = art->isLayer() ? root_.get() : currentLayer();
+    else if (placement == Placement::Above || placement == Placement::Below)
+      parent = reference->parent_;
+    else if (placement == Placement::InsideTop || placement == Placement::InsideBottom)
+      parent = reference->isGroup() ? reference : nullptr;
+    if (!parent) throw DocumentError("bad placement for this reference");
+    if (art->isLayer() ? (parent != root_.get() && !parent->isLayer()) : parent == root_.get())
+      throw DocumentError("this object cannot be placed there");
+    if (isInside(parent, art)) throw DocumentError("an object cannot be placed inside itself");
+  }
+  std::unique_ptr<Art> owned = detach(art);
+  insert(std::move(owned), placement, reference);
+}
+
+Art* Document::duplicate(const Art* art, Placement placement, Art* reference) {
+  checkAlive(art, "art");
+  std::unique_ptr<Art> copy = art->clone();
+  // Layer groups of the copy become plain groups that keep how the layer showed.
+  struct Strip {
+    static void run(Art* a) {
+      if (a->layer_) {
+        if (!a->layer_->visible) a->attributes |= kArtHidden;
+        if (a->layer_->locked) a->attributes |= kArtLocked;
+        a->layer_.reset();
+      }
+      for (const auto& child : a->children_) run(child.get());
+    }
+  };
+  Strip::run(copy.get());
+  renumber(copy.get());
+  Art* raw = copy.get();
+  insert(std::move(copy), placement, reference);
+  return raw;
+}
+
+void Document::remove(Art* art) {
+  checkAlive(art, "art");
+  if (art->isLayer() && art->parent_ == root_.get() && layerCount() == 1)
+    throw DocumentError("a document keeps at least one layer");
+  detach(art);  // the returned owner deletes the subtree
+}
+
+// ---------------------------------------------------------------------------------------------
+// Equality
+
+namespace {
+
+std::string where(const Art& art) {
+  std::ostringstream s;
+  std::vector<int> path;
+  for (const Art* a = &art; a->parent(); a = a->parent()) path.push_back(a->indexInParent());
+  s << "object /";
+  for (auto it = path.rbegin(); it != path.rend(); ++it) s << *it << (it + 1 == path.rend() ? "" : "/");
+  return s.str();
+}
+
+std::string compareArt(const Art& a, const Art& b) {
+  auto differs = [&](const char* what) { return where(a) + ": " + what + " differs"; };
+  if (a.type() != b.type()) return differs("type");
+  if (a.isLayer() != b.isLayer()) return differs("being a layer");
+  if (a.isLayer() && !(a.layer() == b.layer())) return differs("layer title or flags");
+  if (a.attributes != b.attributes) return differs("attributes");
+  switch (a.type()) {
+    case ArtType::Group:
+      if (a.clipGroup != b.clipGroup) return differs("clip flag");
+      if (a.children().size() != b.children().size()) return differs("number of members");
+      for (std::size_t i = 0; i < a.children().size(); ++i) {
+        std::string d = compareArt(*a.children()[i], *b.children()[i]);
+        if (!d.empty()) return d;
+      }
+      break;
+    case ArtType::Path:
+      if (a.segments != b.segments) return differs("segments");
+      if (a.closed != b.closed) return differs("closed flag");
+      if (a.style != b.style) return differs("path style");
+      break;
+    case ArtType::Raster:
+      if (a.raster != b.raster) return differs("raster record");
+      if (a.rasterMatrix != b.rasterMatrix) return differs("raster matrix");
+      if (a.pixels != b.pixels) return differs("pixels");
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string Document::describeDifference(const Document& a, const Document& b) {
+  if (a.artboardSize != b.artboardSize) return "artboard size differs";
+  if (a.rulerOrigin != b.rulerOrigin) return "ruler origin differs";
+  if (a.cropBox != b.cropBox) return "crop box differs";
+  if (a.colorModel != b.colorModel) return "colour model differs";
+  if (a.customColors != b.customColors) return "custom colours differ";
+  std::string d = compareArt(*a.root_, *b.root_);
+  if (!d.empty()) return d;
+  const Art* ca = a.currentLayer();
+  const Art* cb = b.currentLayer();
+  if ((ca ? where(*ca) : "") != (cb ? where(*cb) : "")) return "current layer differs";
+  return {};
+}
+
+bool Document::operator==(const Document& other) const {
+  return describeDifference(*this, other).empty();
+}
+
+}  // namespace edgehost

@@ -1,0 +1,668 @@
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+
+#include "edgehost/document_io.h"
+
+namespace edgehost {
+
+namespace {
+
+const char* const kRootName = "edgehost-document";
+const int kFormatVersion = 1;
+
+// ------------------------------------------------------------------------------------------
+// Numbers and base64, independent of the C locale (a Qt application changes it).
+
+std::string num(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string num(long v) { return std::to_string(v); }
+
+const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(const std::vector<std::uint8_t>& data) {
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4 + data.size() / 57 + 2);
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < data.size(); i += 3) {
+    std::uint32_t n = std::uint32_t(data[i]) << 16;
+    if (i + 1 < data.size()) n |= std::uint32_t(data[i + 1]) << 8;
+    if (i + 2 < data.size()) n |= data[i + 2];
+    out += kB64[(n >> 18) & 63];
+    out += kB64[(n >> 12) & 63];
+    out += i + 1 < data.size() ? kB64[(n >> 6) & 63] : '=';
+    out += i + 2 < data.size() ? kB64[n & 63] : '=';
+    if (++line == 19 && i + 3 < data.size()) {
+      out += '\n';
+      line = 0;
+    }
+  }
+  return out;
+}
+
+bool fromBase64(const std::string& text, std::vector<std::uint8_t>& out) {
+  std::uint32_t acc = 0;
+  int bits = 0;
+  int pad = 0;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
+    if (ch == '=') {
+      ++pad;
+      continue;
+    }
+    if (pad) return false;  // data after padding
+    const char* p = std::strchr(kB64, ch);
+    if (!p || ch == '\0') return false;
+    acc = (acc << 6) | std::uint32_t(p - kB64);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(std::uint8_t((acc >> bits) & 0xff));
+    }
+  }
+  return pad <= 2;
+}
+
+// ------------------------------------------------------------------------------------------
+// Reading
+
+class Reader {
+ public:
+  explicit Reader(Document& doc) : doc_(doc) {}
+
+  void readRoot(xmlNode* root) {
+    if (std::strcmp(name(root), kRootName) != 0)
+      fail(root, std::string("the root element must be <") + kRootName + ">");
+    allow(root, {"version", "color-model"});
+    long version = integer(root, "version", kFormatVersion);
+    if (version != kFormatVersion) fail(root, "unsupported format version " + std::to_string(version));
+    std::string model = text(root, "color-model", "rgb");
+    if (model == "gray")
+      doc_.colorModel = ColorModel::Gray;
+    else if (model == "rgb")
+      doc_.colorModel = ColorModel::RGB;
+    else if (model == "cmyk")
+      doc_.colorModel = ColorModel::CMYK;
+    else
+      fail(root, "unknown colour model \"" + model + "\"");
+
+    // The default document's layer goes; the file lists its own.
+    Art* placeholder = doc_.layerAt(0);
+    bool sawArtboard = false;
+    for (xmlNode* n = root->children; n; n = n->next) {
+      if (!element(n)) continue;
+      std::string what = name(n);
+      if (what == "artboard") {
+        allow(n, {"width", "height", "origin-x", "origin-y"});
+        doc_.artboardSize = {number(n, "width"), number(n, "height")};
+        if (doc_.artboardSize.x <= 0 || doc_.artboardSize.y <= 0) fail(n, "the artboard needs a size above 0");
+        doc_.rulerOrigin = {number(n, "origin-x", 0), number(n, "origin-y", 0)};
+        sawArtboard = true;
+      } else if (what == "crop-box") {
+        doc_.cropBox = rect(n);
+      } else if (what == "custom-color") {
+        allow(n, {"name"});
+        CustomColor c;
+        c.name = text(n, "name");
+        if (doc_.findCustomColor(c.name)) fail(n, "custom colour \"" + c.name + "\" is defined twice");
+        c.process = colorChild(n, false);
+        if (c.process.kind == ColorKind::None) fail(n, "a custom colour needs a gray, rgb or cmyk value");
+        doc_.customColors.push_back(c);
+      } else if (what == "layer") {
+        readLayer(n, nullptr);
+      } else {
+        fail(n, "unexpected <" + what + "> in the document");
+      }
+    }
+    if (!sawArtboard) fail(root, "the document has no <artboard>");
+    if (doc_.layerCount() == 1) fail(root, "the document has no <layer>");
+    doc_.remove(placeholder);
+    for (auto& check : customChecks_) check();
+    if (current_) doc_.setCurrentLayer(current_);
+  }
+
+ private:
+  static bool element(xmlNode* n) { return n->type == XML_ELEMENT_NODE; }
+  static const char* name(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
+
+  [[noreturn]] static void fail(xmlNode* n, const std::string& what) {
+    throw DocumentFileError("line " + std::to_string(n ? xmlGetLineNo(n) : 0) + ": " + what);
+  }
+
+  static void allow(xmlNode* n, std::initializer_list<const char*> names) {
+    for (xmlAttr* a = n->properties; a; a = a->next) {
+      bool known = false;
+      for (const char* k : names) known = known || std::strcmp(k, reinterpret_cast<const char*>(a->name)) == 0;
+      if (!known)
+        fail(n, std::string("unknown attribute \"") + reinterpret_cast<const char*>(a->name) + "\" on <" +
+                    name(n) + ">");
+    }
+  }
+
+  static std::optional<std::string> attr(xmlNode* n, const char* key) {
+    xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(key));
+    if (!v) return std::nullopt;
+    std::string s(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return s;
+  }
+
+  static std::string text(xmlNode* n, const char* key, std::optional<std::string> fallback = {}) {
+    auto v = attr(n, key);
+    if (v) return *v;
+    if (fallback) return *fallback;
+    fail(n, std::string("<") + name(n) + "> needs the attribute \"" + key + "\"");
+  }
+
+  static double parseNumber(xmlNode* n, const std::string& s, const char* key) {
+    double v = 0;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b < e && *b == ' ') ++b;
+    if (b < e && *b == '+') ++b;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
+      fail(n, std::string("\"") + key + "\" is not a finite number: \"" + s + "\"");
+    return v;
+  }
+
+  static double number(xmlNode* n, const char* key, std::optional<double> fallback = {}) {
+    auto v = attr(n, key);
+    if (!v) {
+      if (fallback) return *fallback;
+      fail(n, std::string("<") + name(n) + "> needs the attribute \"" + key + "\"");
+    }
+    return parseNumber(n, *v, key);
+  }
+
+  static long integer(xmlNode* n, const char* key, std::optional<long> fallback = {}) {
+    double v = number(n, key, fallback ? std::optional<double>(double(*fallback)) : std::nullopt);
+    if (v != std::floor(v) || std::abs(v) > 2147483647.0)
+      fail(n, std::string("\"") + key + "\" must be a whole number");
+    return static_cast<long>(v);
+  }
+
+  static std::vector<double> numbers(xmlNode* n, const char* key, std::size_t count) {
+    std::vector<double> out;
+    std::string s = text(n, key);
+    std::istringstream in(s);
+    std::string word;
+    while (in >> word) out.push_back(parseNumber(n, word, key));
+    if (count && out.size() != count)
+      fail(n, std::string("\"") + key + "\" needs " + std::to_string(count) + " numbers");
+    return out;
+  }
+
+  static bool flag(xmlNode* n, const char* key, bool fallback) {
+    auto v = attr(n, key);
+    if (!v) return fallback;
+    if (*v == "true" || *v == "1") return true;
+    if (*v == "false" || *v == "0") return false;
+    fail(n, std::string("\"") + key + "\" must be true or false");
+  }
+
+  static Rect rect(xmlNode* n) {
+    allow(n, {"left", "bottom", "right", "top"});
+    Rect r{number(n, "left"), number(n, "bottom"), number(n, "right"), number(n, "top")};
+    if (r.right < r.left || r.top < r.bottom) fail(n, "the box's right and top must not be below its left and bottom");
+    return r;
+  }
+
+  Color color(xmlNode* n, bool customAllowed) {
+    std::string what = name(n);
+    if (what == "none") {
+      allow(n, {});
+      return Color::none();
+    }
+    if (what == "gray") {
+      allow(n, {"level"});
+      return Color::gray(number(n, "level"));
+    }
+    if (what == "rgb") {
+      allow(n, {"r", "g", "b"});
+      return Color::rgb(number(n, "r"), number(n, "g"), number(n, "b"));
+    }
+    if (what == "cmyk") {
+      allow(n, {"c", "m", "y", "k"});
+      return Color::cmyk(number(n, "c"), number(n, "m"), number(n, "y"), number(n, "k"));
+    }
+    if (what == "custom" && customAllowed) {
+      allow(n, {"name", "tint"});
+      Color c = Color::custom(text(n, "name"), number(n, "tint", 1));
+      // Custom colours may be defined after their first use; check once all are read.
+      customChecks_.push_back([this, n, c] {
+        if (!doc_.findCustomColor(c.name)) fail(n, "custom colour \"" + c.name + "\" is not defined");
+      });
+      return c;
+    }
+    fail(n, "unexpected <" + what + "> where a colour belongs");
+  }
+
+  // The one colour element inside n, or none when there is none.
+  Color colorChild(xmlNode* n, bool customAllowed) {
+    Color c;
+    bool seen = false;
+    for (xmlNode* k = n->children; k; k = k->next) {
+      if (!element(k)) continue;
+      if (seen) fail(k, std::string("<") + name(n) + "> holds one colour");
+      c = color(k, customAllowed);
+      seen = true;
+    }
+    return c;
+  }
+
+  void readLayer(xmlNode* n, Art* parent) {
+    allow(n, {"title", "visible", "locked", "printed", "current"});
+    Art* layer = parent ? doc_.insertLayer(parent, Placement::InsideBottom)
+                        : doc_.insertLayer(doc_.layerAt(doc_.layerCount() - 1), Placement::Below);
+    LayerInfo& info = layer->layer();
+    info.title = text(n, "title", std::string());
+    info.visible = flag(n, "visible", true);
+    info.locked = flag(n, "locked", false);
+    info.printed = flag(n, "printed", true);
+    if (flag(n, "current", false)) {
+      if (current_) fail(n, "only one layer can be current");
+      current_ = layer;
+    }
+    readMembers(n, layer);
+  }
+
+  void readMembers(xmlNode* n, Art* group) {
+    for (xmlNode* k = n->children; k; k = k->next) {
+      if (!element(k)) continue;
+      std::string what = name(k);
+      if (what == "layer") {
+        if (!group->isLayer()) fail(k, "a <layer> can only be inside another <layer>");
+        readLayer(k, group);
+      } else if (what == "group") {
+        allow(k, {"clip", "hidden", "locked", "clip-path"});
+        Art* g = doc_.newArt(ArtType::Group, Placement::InsideBottom, group);
+        g->clipGroup = flag(k, "clip", false);
+        g->attributes = attributes(k);
+        readMembers(k, g);
+      } else if (what == "path") {
+        readPath(k, doc_.newArt(ArtType::Path, Placement::InsideBottom, group));
+      } else if (what == "raster") {
+        readRaster(k, doc_.newArt(ArtType::Raster, Placement::InsideBottom, group));
+      } else {
+        fail(k, "unexpected <" + what + "> in a layer or group");
+      }
+    }
+  }
+
+  static std::uint32_t attributes(xmlNode* n) {
+    std::uint32_t a = 0;
+    if (flag(n, "hidden", false)) a |= kArtHidden;
+    if (flag(n, "locked", false)) a |= kArtLocked;
+    if (flag(n, "clip-path", false)) a |= kArtClipPath;
+    return a;
+  }
+
+  void readPath(xmlNode* n, Art* path) {
+    allow(n, {"closed", "even-odd", "clip", "lock-clip", "resolution", "hidden", "locked", "clip-path"});
+    path->attributes = attributes(n);
+    path->closed = flag(n, "closed", false);
+    PathStyle& st = path->style;
+    st.evenOdd = flag(n, "even-odd", false);
+    st.clip = flag(n, "clip", false);
+    st.lockClip = flag(n, "lock-clip", false);
+    st.resolution = number(n, "resolution", PathStyle().resolution);
+    bool fillSeen = false, strokeSeen = false;
+    for (xmlNode* k = n->children; k; k = k->next) {
+      if (!element(k)) continue;
+      std::string what = name(k);
+      if (what == "seg") {
+        allow(k, {"x", "y", "in-x", "in-y", "out-x", "out-y", "corner"});
+        Segment s;
+        s.p = {number(k, "x"), number(k, "y")};
+        s.in = {number(k, "in-x", s.p.x), number(k, "in-y", s.p.y)};
+        s.out = {number(k, "out-x", s.p.x), number(k, "out-y", s.p.y)};
+        s.corner = flag(k, "corner", false);
+        path->segments.push_back(s);
+      } else if (what == "fill") {
+        if (fillSeen) fail(k, "a path has one <fill>");
+        fillSeen = true;
+        allow(k, {"paint", "overprint"});
+        st.fillPaint = flag(k, "paint", true);
+        st.fill.overprint = flag(k, "overprint", false);
+        st.fill.color = colorChild(k, true);
+      } else if (what == "stroke") {
+        if (strokeSeen) fail(k, "a path has one <stroke>");
+        strokeSeen = true;
+        allow(k, {"paint", "overprint", "width", "dash", "dash-offset", "cap", "join", "miter"});
+        StrokeStyle& s = st.stroke;
+        st.strokePaint = flag(k, "paint", true);
+        s.overprint = flag(k, "overprint", false);
+        s.width = number(k, "width", s.width);
+        if (attr(k, "dash")) s.dash = numbers(k, "dash", 0);
+        s.dashOffset = number(k, "dash-offset", 0);
+        s.cap = int(integer(k, "cap", 0));
+        s.join = int(integer(k, "join", 0));
+        s.miterLimit = number(k, "miter", s.miterLimit);
+        s.color = colorChild(k, true);
+      } else {
+        fail(k, "unexpected <" + what + "> in a path");
+      }
+    }
+  }
+
+  static int spaceCode(xmlNode* n, const std::string& s) {
+    if (s == "gray") return 0;
+    if (s == "rgb") return 1;
+    if (s == "cmyk") return 2;
+    fail(n, "unknown raster colour space \"" + s + "\"");
+  }
+
+  void readRaster(xmlNode* n, Art* raster) {
+    allow(n, {"space", "bits", "bounds", "byte-width", "flags", "extra", "matrix", "hidden", "locked",
+              "clip-path"});
+    raster->attributes = attributes(n);
+    RasterRecord& r = raster->raster;
+    r.colorSpace = spaceCode(n, text(n, "space"));
+    r.bitsPerPixel = int(integer(n, "bits"));
+    if (r.bitsPerPixel != 1 && (r.bitsPerPixel % 8 != 0 || r.bitsPerPixel < 8 || r.bitsPerPixel > 40))
+      fail(n, "\"bits\" must be 1 or a whole number of bytes per pixel up to 5");
+    std::vector<double> b = numbers(n, "bounds", 4);
+    for (double v : b)
+      if (v != std::floor(v) || v < 0 || v > 32767) fail(n, "raster bounds are whole pixels from 0 to 32767");
+    r.top = int(b[0]);
+    r.left = int(b[1]);
+    r.bottom = int(b[2]);
+    r.right = int(b[3]);
+    if (r.rows() < 0 || r.columns() < 0) fail(n, "raster bounds run top, left, bottom, right");
+    long natural = r.bitsPerPixel == 1 ? (r.columns() + 7) / 8 : long(r.columns()) * (r.bitsPerPixel / 8);
+    r.byteWidth = int(integer(n, "byte-width", natural));
+    if (r.byteWidth < natural) fail(n, "\"byte-width\" is too small for a row of pixels");
+    r.flags = int(integer(n, "flags", 0));
+    r.extra = int(integer(n, "extra", 0));
+    std::vector<double> m = numbers(n, "matrix", 6);
+    raster->rasterMatrix = {m[0], m[1], m[2], m[3], m[4], m[5]};
+    xmlChar* content = xmlNodeGetContent(n);
+    std::string data = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    if (!fromBase64(data, raster->pixels)) fail(n, "the raster's pixels are not valid base64");
+    std::size_t want = std::size_t(r.rows()) * std::size_t(r.byteWidth);
+    if (raster->pixels.size() != want)
+      fail(n, "the raster holds " + std::to_string(raster->pixels.size()) + " bytes of pixels, its bounds need " +
+                  std::to_string(want));
+    for (xmlNode* k = n->children; k; k = k->next)
+      if (element(k)) fail(k, "a raster holds only its pixels");
+  }
+
+  Document& doc_;
+  Art* current_ = nullptr;
+  std::vector<std::function<void()>> customChecks_;
+};
+
+// ------------------------------------------------------------------------------------------
+// Writing
+
+class Writer {
+ public:
+  xmlNode* add(xmlNode* parent, const char* tag) {
+    return xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar*>(tag), nullptr);
+  }
+  static void set(xmlNode* n, const char* key, const std::string& v) {
+    xmlNewProp(n, reinterpret_cast<const xmlChar*>(key), reinterpret_cast<const xmlChar*>(v.c_str()));
+  }
+  static void setFlag(xmlNode* n, const char* key, bool v) { set(n, key, v ? "true" : "false"); }
+
+  void color(xmlNode* parent, const Color& c) {
+    switch (c.kind) {
+      case ColorKind::None:
+        break;
+      case ColorKind::Gray: {
+        xmlNode* n = add(parent, "gray");
+        set(n, "level", num(c.v[0]));
+        break;
+      }
+      case ColorKind::RGB: {
+        xmlNode* n = add(parent, "rgb");
+        set(n, "r", num(c.v[0]));
+        set(n, "g", num(c.v[1]));
+        set(n, "b", num(c.v[2]));
+        break;
+      }
+      case ColorKind::CMYK: {
+        xmlNode* n = add(parent, "cmyk");
+        set(n, "c", num(c.v[0]));
+        set(n, "m", num(c.v[1]));
+        set(n, "y", num(c.v[2]));
+        set(n, "k", num(c.v[3]));
+        break;
+      }
+      case ColorKind::Custom: {
+        xmlNode* n = add(parent, "custom");
+        set(n, "name", c.name);
+        set(n, "tint", num(c.v[0]));
+        break;
+      }
+    }
+  }
+
+  static void attributes(xmlNode* n, std::uint32_t a) {
+    if (a & kArtHidden) setFlag(n, "hidden", true);
+    if (a & kArtLocked) setFlag(n, "locked", true);
+    if (a & kArtClipPath) setFlag(n, "clip-path", true);
+  }
+
+  void art(xmlNode* parent, const Art& a) {
+    if (a.isLayer()) {
+      xmlNode* n = add(parent, "layer");
+      const LayerInfo& info = a.layer();
+      set(n, "title", info.title);
+      if (!info.visible) setFlag(n, "visible", false);
+      if (info.locked) setFlag(n, "locked", true);
+      if (!info.printed) setFlag(n, "printed", false);
+      if (&a == current_) setFlag(n, "current", true);
+      for (const auto& k : a.children()) art(n, *k);
+      return;
+    }
+    switch (a.type()) {
+      case ArtType::Group: {
+        xmlNode* n = add(parent, "group");
+        if (a.clipGroup) setFlag(n, "clip", true);
+        attributes(n, a.attributes);
+        for (const auto& k : a.children()) art(n, *k);
+        break;
+      }
+      case ArtType::Path: path(parent, a); break;
+      case ArtType::Raster: raster(parent, a); break;
+    }
+  }
+
+  void path(xmlNode* parent, const Art& a) {
+    xmlNode* n = add(parent, "path");
+    const PathStyle& st = a.style;
+    const PathStyle def;
+    if (a.closed) setFlag(n, "closed", true);
+    if (st.evenOdd) setFlag(n, "even-odd", true);
+    if (st.clip) setFlag(n, "clip", true);
+    if (st.lockClip) setFlag(n, "lock-clip", true);
+    if (st.resolution != def.resolution) set(n, "resolution", num(st.resolution));
+    attributes(n, a.attributes);
+    if (st.fillPaint || st.fill != def.fill) {
+      xmlNode* f = add(n, "fill");
+      if (!st.fillPaint) setFlag(f, "paint", false);
+      if (st.fill.overprint) setFlag(f, "overprint", true);
+      color(f, st.fill.color);
+    }
+    if (st.strokePaint || st.stroke != def.stroke) {
+      const StrokeStyle& s = st.stroke;
+      xmlNode* k = add(n, "stroke");
+      if (!st.strokePaint) setFlag(k, "paint", false);
+      if (s.overprint) setFlag(k, "overprint", true);
+      set(k, "width", num(s.width));
+      if (!s.dash.empty()) {
+        std::string d;
+        for (double v : s.dash) d += (d.empty() ? "" : " ") + num(v);
+        set(k, "dash", d);
+      }
+      if (s.dashOffset != 0) set(k, "dash-offset", num(s.dashOffset));
+      if (s.cap) set(k, "cap", num(long(s.cap)));
+      if (s.join) set(k, "join", num(long(s.join)));
+      if (s.miterLimit != def.stroke.miterLimit) set(k, "miter", num(s.miterLimit));
+      color(k, s.color);
+    }
+    for (const Segment& s : a.segments) {
+      xmlNode* k = add(n, "seg");
+      set(k, "x", num(s.p.x));
+      set(k, "y", num(s.p.y));
+      if (s.in != s.p) {
+        set(k, "in-x", num(s.in.x));
+        set(k, "in-y", num(s.in.y));
+      }
+      if (s.out != s.p) {
+        set(k, "out-x", num(s.out.x));
+        set(k, "out-y", num(s.out.y));
+      }
+      if (s.corner) setFlag(k, "corner", true);
+    }
+  }
+
+  void raster(xmlNode* parent, const Art& a) {
+    const RasterRecord& r = a.raster;
+    xmlNode* n = xmlNewTextChild(parent, nullptr, reinterpret_cast<const xmlChar*>("raster"),
+                                 reinterpret_cast<const xmlChar*>(toBase64(a.pixels).c_str()));
+    static const char* const spaces[] = {"gray", "rgb", "cmyk"};
+    if (r.colorSpace < 0 || r.colorSpace > 2)
+      throw DocumentFileError("a raster has the unknown colour space " + std::to_string(r.colorSpace));
+    set(n, "space", spaces[r.colorSpace]);
+    set(n, "bits", num(long(r.bitsPerPixel)));
+    set(n, "bounds", num(long(r.top)) + " " + num(long(r.left)) + " " + num(long(r.bottom)) + " " +
+                         num(long(r.right)));
+    long natural = r.bitsPerPixel == 1 ? (r.columns() + 7) / 8 : long(r.columns()) * (r.bitsPerPixel / 8);
+    if (r.byteWidth != natural) set(n, "byte-width", num(long(r.byteWidth)));
+    if (r.flags) set(n, "flags", num(long(r.flags)));
+    if (r.extra) set(n, "extra", num(long(r.extra)));
+    const Matrix& m = a.rasterMatrix;
+    set(n, "matrix", num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " +
+                         num(m.ty));
+    attributes(n, a.attributes);
+  }
+
+  std::string write(const Document& doc) {
+    current_ = doc.currentLayer();
+    xmlDoc* x = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNode* root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>(kRootName));
+    xmlDocSetRootElement(x, root);
+    set(root, "version", num(long(kFormatVersion)));
+    static const char* const models[] = {"gray", "rgb", "cmyk"};
+    set(root, "color-model", models[int(doc.colorModel)]);
+    xmlNode* ab = add(root, "artboard");
+    set(ab, "width", num(doc.artboardSize.x));
+    set(ab, "height", num(doc.artboardSize.y));
+    if (doc.rulerOrigin.x != 0) set(ab, "origin-x", num(doc.rulerOrigin.x));
+    if (doc.rulerOrigin.y != 0) set(ab, "origin-y", num(doc.rulerOrigin.y));
+    if (doc.cropBox) {
+      xmlNode* c = add(root, "crop-box");
+      set(c, "left", num(doc.cropBox->left));
+      set(c, "bottom", num(doc.cropBox->bottom));
+      set(c, "right", num(doc.cropBox->right));
+      set(c, "top", num(doc.cropBox->top));
+    }
+    for (const CustomColor& c : doc.customColors) {
+      xmlNode* n = add(root, "custom-color");
+      set(n, "name", c.name);
+      color(n, c.process);
+    }
+    for (const auto& layer : doc.root().children()) art(root, *layer);
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(x, &mem, &size, "UTF-8", 1);
+    std::string out(reinterpret_cast<const char*>(mem), std::size_t(size));
+    xmlFree(mem);
+    xmlFreeDoc(x);
+    return out;
+  }
+
+ private:
+  const Art* current_ = nullptr;
+};
+
+struct DocFree {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct CtxtFree {
+  void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
+};
+
+}  // namespace
+
+std::unique_ptr<Document> parseDocument(const std::string& xml) {
+  if (xml.size() > 512u * 1024 * 1024) throw DocumentFileError("the document file is too large");
+  xmlInitParser();
+  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
+  if (!ctxt) throw DocumentFileError("out of memory");
+  // Entities are never substituted and nothing is loaded from outside, whatever the process's
+  // libxml2 defaults are; libxml2's own messages go into the error text, not to standard error.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  ctxt->replaceEntities = 0;
+  std::unique_ptr<xmlDoc, DocFree> x(
+      xmlCtxtReadMemory(ctxt.get(), xml.data(), int(xml.size()), "document.xml", "UTF-8", options));
+  if (!x) {
+    const xmlError* e = xmlCtxtGetLastError(ctxt.get());
+    std::string msg = e && e->message ? e->message : "not well-formed XML";
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    throw DocumentFileError("line " + std::to_string(e ? e->line : 0) + ": " + msg);
+  }
+  if (x->intSubset || x->extSubset) throw DocumentFileError("a document file must not have a DTD");
+  xmlNode* root = xmlDocGetRootElement(x.get());
+  if (!root) throw DocumentFileError("the file holds no document");
+  auto doc = std::make_unique<Document>();
+  try {
+    Reader(*doc).readRoot(root);
+  } catch (const DocumentError& e) {
+    throw DocumentFileError(e.what());
+  }
+  return doc;
+}
+
+std::unique_ptr<Document> loadDocument(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DocumentFileError("cannot open " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (!in.good() && !in.eof()) throw DocumentFileError("cannot read " + path);
+  try {
+    return parseDocument(s.str());
+  } catch (const DocumentFileError& e) {
+    throw DocumentFileError(path + ": " + e.what());
+  }
+}
+
+std::string serializeDocument(const Document& document) { return Writer().write(document); }
+
+void saveDocument(const Document& document, const std::string& path) {
+  std::string text = serializeDocument(document);
+  // Written beside the target and renamed, so a failed save leaves the old file whole.
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw DocumentFileError("cannot write " + path);
+    out << text;
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      throw DocumentFileError("cannot write " + path);
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    throw DocumentFileError("cannot write " + path);
+  }
+}
+
+}  // namespace edgehost

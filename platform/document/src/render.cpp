@@ -1,0 +1,225 @@
+#include "edgehost/render.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPen>
+#include <cmath>
+#include <functional>
+
+namespace edgehost {
+
+namespace {
+
+QPainterPath outline(const Art& path) {
+  QPainterPath out;
+  const auto& s = path.segments;
+  if (s.empty()) return out;
+  out.moveTo(s[0].p.x, s[0].p.y);
+  for (std::size_t i = 1; i < s.size(); ++i)
+    out.cubicTo(s[i - 1].out.x, s[i - 1].out.y, s[i].in.x, s[i].in.y, s[i].p.x, s[i].p.y);
+  if (path.closed) {
+    if (s.size() > 1)
+      out.cubicTo(s.back().out.x, s.back().out.y, s[0].in.x, s[0].in.y, s[0].p.x, s[0].p.y);
+    out.closeSubpath();
+  }
+  out.setFillRule(path.style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  return out;
+}
+
+std::optional<QColor> qcolor(const Color& c, const Document& doc) {
+  auto rgb = displayRGB(c, &doc);
+  if (!rgb) return std::nullopt;
+  auto clamp = [](double v) { return std::min(1.0, std::max(0.0, v)); };
+  return QColor::fromRgbF(clamp((*rgb)[0]), clamp((*rgb)[1]), clamp((*rgb)[2]));
+}
+
+int channelsOf(int space) { return space == 0 ? 1 : space == 1 ? 3 : 4; }
+
+// The raster as a picture, each pixel converted the way the document's colours are.
+QImage rasterImage(const Art& art) {
+  const RasterRecord& r = art.raster;
+  int w = r.columns(), h = r.rows();
+  if (w <= 0 || h <= 0 || r.byteWidth <= 0) return {};
+  if (art.pixels.size() < std::size_t(h) * std::size_t(r.byteWidth)) return {};
+  QImage img(w, h, QImage::Format_ARGB32);
+  int bpp = r.bitsPerPixel;
+  int channels = bpp / 8;
+  int own = channelsOf(r.colorSpace);
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = art.pixels.data() + std::size_t(y) * r.byteWidth;
+    QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      if (bpp == 1) {
+        bool black = row[x / 8] & (0x80 >> (x % 8));
+        out[x] = black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        continue;
+      }
+      const std::uint8_t* p = row + std::size_t(x) * channels;
+      auto f = [&](int i) { return i < channels ? p[i] / 255.0 : 0.0; };
+      double rr, gg, bb;
+      if (own == 1) {
+        rr = gg = bb = f(0);
+      } else if (own == 3) {
+        rr = f(0), gg = f(1), bb = f(2);
+      } else {
+        rr = (1 - f(0)) * (1 - f(3)), gg = (1 - f(1)) * (1 - f(3)), bb = (1 - f(2)) * (1 - f(3));
+      }
+      int alpha = channels > own ? p[own] : 255;
+      out[x] = qRgba(int(std::lround(rr * 255)), int(std::lround(gg * 255)), int(std::lround(bb * 255)), alpha);
+    }
+  }
+  return img;
+}
+
+class Painter {
+ public:
+  Painter(QPainter& p, const Document& doc) : p_(p), doc_(doc) {}
+
+  void paintChildren(const Art& group) {
+    // Front to back in the tree: paint the bottom member first.
+    const auto& kids = group.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) paint(**it);
+  }
+
+  void paint(const Art& art) {
+    if (art.attributes & kArtHidden) return;
+    if (art.isLayer() && !art.layer().visible) return;
+    switch (art.type()) {
+      case ArtType::Group: group(art); break;
+      case ArtType::Path: path(art); break;
+      case ArtType::Raster: raster(art); break;
+    }
+  }
+
+ private:
+  void group(const Art& art) {
+    const Art* clip = nullptr;
+    if (art.clipGroup)
+      for (const auto& k : art.children())
+        if (k->attributes & kArtClipPath) {
+          clip = k.get();
+          break;
+        }
+    if (!clip) {
+      paintChildren(art);
+      return;
+    }
+    p_.save();
+    QPainterPath shape = clip->type() == ArtType::Path ? outline(*clip) : QPainterPath();
+    if (clip->type() == ArtType::Group) {
+      // A clipping group clips by the union of its paths.
+      std::function<void(const Art&)> collect = [&](const Art& a) {
+        if (a.type() == ArtType::Path) shape.addPath(outline(a));
+        for (const auto& k : a.children()) collect(*k);
+      };
+      collect(*clip);
+    }
+    p_.setClipPath(shape, Qt::IntersectClip);
+    const auto& kids = art.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (it->get() != clip) paint(**it);
+    p_.restore();
+  }
+
+  void path(const Art& art) {
+    const PathStyle& st = art.style;
+    if (st.clip || (art.attributes & kArtClipPath)) return;  // a clip path outside a clip group paints nothing
+    QPainterPath shape = outline(art);
+    if (shape.isEmpty()) return;
+    if (st.fillPaint && art.closed) {
+      if (auto c = qcolor(st.fill.color, doc_)) p_.fillPath(shape, *c);
+    } else if (st.fillPaint && art.segments.size() > 2) {
+      // An open path fills as if closed.
+      QPainterPath closedShape = shape;
+      closedShape.closeSubpath();
+      if (auto c = qcolor(st.fill.color, doc_)) p_.fillPath(closedShape, *c);
+    }
+    const StrokeStyle& s = st.stroke;
+    if (st.strokePaint && s.width > 0) {
+      auto c = qcolor(s.color, doc_);
+      if (!c) return;
+      QPen pen(*c, s.width);
+      pen.setCapStyle(s.cap == 1 ? Qt::RoundCap : s.cap == 2 ? Qt::SquareCap : Qt::FlatCap);
+      pen.setJoinStyle(s.join == 1 ? Qt::RoundJoin : s.join == 2 ? Qt::BevelJoin : Qt::MiterJoin);
+      pen.setMiterLimit(s.miterLimit);
+      if (!s.dash.empty()) {
+        // Qt measures dashes in pen widths; a pattern needs an even number of entries.
+        QVector<qreal> pattern;
+        for (double d : s.dash) pattern << std::max(d, 1e-3) / s.width;
+        if (pattern.size() % 2) pattern += pattern;
+        pen.setDashPattern(pattern);
+        pen.setDashOffset(s.dashOffset / s.width);
+      }
+      p_.strokePath(shape, pen);
+    }
+  }
+
+  void raster(const Art& art) {
+    QImage img = rasterImage(art);
+    if (img.isNull()) return;
+    const Matrix& m = art.rasterMatrix;
+    const RasterRecord& r = art.raster;
+    // Pixel column u, row v (rows counted downward) lies at m applied to (u, -v).
+    QTransform pixelToDoc(m.a, m.b, -m.c, -m.d, m.tx, m.ty);
+    p_.save();
+    p_.setTransform(QTransform::fromTranslate(r.left, r.top) * pixelToDoc * p_.transform());
+    p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p_.drawImage(QPointF(0, 0), img);
+    p_.restore();
+  }
+
+  QPainter& p_;
+  const Document& doc_;
+};
+
+void paintDocument(QPainter& p, const Document& doc, const Rect& area, double scale) {
+  // Document points, y up, onto the device, y down.
+  p.setTransform(QTransform(scale, 0, 0, -scale, -scale * area.left, scale * area.top));
+  Painter painter(p, doc);
+  painter.paintChildren(doc.root());
+}
+
+}  // namespace
+
+QImage renderImage(const Document& document, const RenderOptions& options) {
+  Rect area = options.area ? *options.area : document.pageBox();
+  if (!(options.ppi > 0) || !std::isfinite(options.ppi)) throw RenderError("the resolution must be above 0");
+  double scale = options.ppi / 72.0;
+  double w = std::ceil(area.width() * scale - 1e-9), h = std::ceil(area.height() * scale - 1e-9);
+  if (!(w >= 1 && h >= 1)) throw RenderError("the area to render is empty");
+  if (w * h > double(options.maxPixels))
+    throw RenderError("the picture would be " + std::to_string(long(w)) + " by " + std::to_string(long(h)) +
+                      " pixels; choose a lower resolution");
+  QImage img(int(w), int(h), QImage::Format_ARGB32);
+  img.fill(QColor::fromRgba(options.background));
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, options.antialias);
+  paintDocument(p, document, area, scale);
+  p.end();
+  return img;
+}
+
+void renderPng(const Document& document, const std::string& path, const RenderOptions& options) {
+  QImage img = renderImage(document, options);
+  if (!img.save(QString::fromStdString(path), "PNG")) throw RenderError("cannot write " + path);
+}
+
+void renderPdf(const Document& document, const std::string& path) {
+  Rect page = document.pageBox();
+  if (!(page.width() > 0 && page.height() > 0)) throw RenderError("the page is empty");
+  QPdfWriter pdf(QString::fromStdString(path));
+  pdf.setResolution(72);
+  pdf.setPageSize(QPageSize(QSizeF(page.width(), page.height()), QPageSize::Point, QString(),
+                            QPageSize::ExactMatch));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setCreator("edgeloft-host");
+  QPainter p;
+  if (!p.begin(&pdf)) throw RenderError("cannot write " + path);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  paintDocument(p, document, page, 1.0);
+  p.end();
+}
+
+}  // namespace edgehost

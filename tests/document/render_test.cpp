@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "edgehost/render.h"
+
+using namespace edgehost;
+
+namespace {
+
+Art* box(Document& doc, Art* into, Rect r, Color fill) {
+  Art* a = doc.newArt(ArtType::Path, Placement::InsideTop, into);
+  a->segments = rectSegments(r, false);
+  a->closed = true;
+  a->style.fillPaint = true;
+  a->style.fill.color = fill;
+  return a;
+}
+
+// A 20 by 10 point page:
+//   x 0..5 red (CMYK 0 1 1 0), x 5..10 bottom half a custom cyan at half tint, the rest gray;
+//   x 10..15 bottom half green through a clip group; a 2 by 2 raster at x 15..17, top rows;
+//   a black 2-point stroke along y = 8 from x 18 to 20; a hidden layer of blue over everything.
+Document testDocument() {
+  Document doc;
+  doc.artboardSize = {20, 10};
+  doc.customColors = {{"Ink", Color::cmyk(1, 0, 0, 0)}};
+  Art* layer = doc.layerAt(0);
+  box(doc, layer, {0, 0, 20, 10}, Color::gray(0.5));
+  box(doc, layer, {0, 0, 5, 10}, Color::cmyk(0, 1, 1, 0));
+  box(doc, layer, {5, 0, 10, 5}, Color::custom("Ink", 0.5));
+
+  Art* clip = doc.newArt(ArtType::Group, Placement::InsideTop, layer);
+  clip->clipGroup = true;
+  box(doc, clip, {0, 0, 20, 5}, Color::rgb(0, 1, 0));
+  Art* cp = box(doc, clip, {10, 0, 15, 10}, Color::rgb(1, 0, 1));
+  cp->attributes = kArtClipPath;
+
+  Art* r = doc.newArt(ArtType::Raster, Placement::InsideTop, layer);
+  r->raster.bottom = 2;
+  r->raster.right = 2;
+  r->raster.bitsPerPixel = 24;
+  r->raster.byteWidth = 6;
+  r->rasterMatrix = {1, 0, 0, 1, 15, 10};
+  r->pixels = {255, 255, 255, 0, 0, 0, /* row 2 */ 255, 0, 0, 0, 0, 255};
+
+  Art* line = doc.newArt(ArtType::Path, Placement::InsideTop, layer);
+  line->segments = {Segment::straight({18, 8}), Segment::straight({20, 8})};
+  line->style.strokePaint = true;
+  line->style.stroke.width = 2;
+  line->style.stroke.color = Color::cmyk(0, 0, 0, 1);
+
+  Art* hidden = doc.insertLayer(nullptr, Placement::AboveAll);
+  hidden->layer().visible = false;
+  box(doc, hidden, {0, 0, 20, 10}, Color::rgb(0, 0, 1));
+  return doc;
+}
+
+class Render : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "render_test";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
+  }
+  static QGuiApplication* app_;
+  static RenderOptions exact(double ppi = 72) {
+    RenderOptions o;
+    o.ppi = ppi;
+    o.antialias = false;
+    return o;
+  }
+};
+QGuiApplication* Render::app_ = nullptr;
+
+void expectPixel(const QImage& img, int x, int y, int r, int g, int b) {
+  QRgb p = img.pixel(x, y);
+  EXPECT_NEAR(qRed(p), r, 1) << "at " << x << "," << y;
+  EXPECT_NEAR(qGreen(p), g, 1) << "at " << x << "," << y;
+  EXPECT_NEAR(qBlue(p), b, 1) << "at " << x << "," << y;
+}
+
+}  // namespace
+
+TEST_F(Render, PaintsFillsClipsRastersAndStrokesAtExactPixels) {
+  QImage img = renderImage(testDocument(), exact());
+  ASSERT_EQ(img.width(), 20);
+  ASSERT_EQ(img.height(), 10);
+  expectPixel(img, 2, 5, 255, 0, 0);      // CMYK red
+  expectPixel(img, 7, 2, 128, 128, 128);  // gray above the custom box
+  expectPixel(img, 7, 7, 128, 255, 255);  // custom cyan at half tint
+  expectPixel(img, 12, 7, 0, 255, 0);     // green inside the clip
+  expectPixel(img, 17, 7, 128, 128, 128); // green clipped away
+  expectPixel(img, 12, 2, 128, 128, 128); // clip path itself unpainted
+  expectPixel(img, 15, 0, 255, 255, 255); // raster row 0: white, black
+  expectPixel(img, 16, 0, 0, 0, 0);
+  expectPixel(img, 15, 1, 255, 0, 0);     // raster row 1: red, blue
+  expectPixel(img, 16, 1, 0, 0, 255);
+  expectPixel(img, 17, 0, 128, 128, 128);
+  expectPixel(img, 19, 1, 0, 0, 0);       // stroke from y 7 to 9
+  expectPixel(img, 19, 2, 0, 0, 0);
+  expectPixel(img, 19, 3, 128, 128, 128);
+  expectPixel(img, 19, 0, 128, 128, 128);
+}
+
+TEST_F(Render, ResolutionAndAreaChooseThePicture) {
+  Document doc = testDocument();
+  QImage img = renderImage(doc, exact(144));
+  ASSERT_EQ(img.size(), QSize(40, 20));
+  expectPixel(img, 32, 1, 0, 0, 0);  // raster pixel (1, 0) is 2 by 2 device pixels now
+  expectPixel(img, 33, 1, 0, 0, 0);
+  expectPixel(img, 34, 1, 128, 128, 128);
+
+  doc.cropBox = Rect{10, 0, 20, 10};
+  img = renderImage(doc, exact());
+  ASSERT_EQ(img.size(), QSize(10, 10));
+  expectPixel(img, 2, 7, 0, 255, 0);
+
+  RenderOptions wide = exact();
+  wide.area = Rect{-5, -5, 25, 15};
+  img = renderImage(doc, wide);
+  ASSERT_EQ(img.size(), QSize(30, 20));
+  expectPixel(img, 1, 1, 255, 255, 255);  // outside the artwork: the background
+  expectPixel(img, 7, 10, 255, 0, 0);
+
+  RenderOptions huge = exact(1e6);
+  EXPECT_THROW(renderImage(doc, huge), RenderError);
+  RenderOptions empty = exact();
+  empty.area = Rect{0, 0, 0, 10};
+  EXPECT_THROW(renderImage(doc, empty), RenderError);
+}
+
+TEST_F(Render, DashedStrokeLeavesGaps) {
+  Document doc;
+  doc.artboardSize = {16, 4};
+  Art* line = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
+  line->segments = {Segment::straight({0, 2}), Segment::straight({16, 2})};
+  line->style.strokePaint = true;
+  line->style.stroke.width = 2;
+  line->style.stroke.color = Color::gray(0);
+  line->style.stroke.dash = {4, 4};
+  QImage img = renderImage(doc, exact());
+  for (int x : {0, 3, 8, 11}) expectPixel(img, x, 2, 0, 0, 0);
+  for (int x : {4, 7, 12, 15}) expectPixel(img, x, 2, 255, 255, 255);
+}
+
+TEST_F(Render, PdfPageIsTheCropBoxWithVectors) {
+  Document doc = testDocument();
+  doc.cropBox = Rect{-9, -9, 29, 19};
+  auto path = std::filesystem::temp_directory_path() / "edgehost-render.pdf";
+  renderPdf(doc, path.string());
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string pdf = s.str();
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_NE(pdf.find("/MediaBox [0 0 38.000000 28.000000]"), std::string::npos) ;
+  std::filesystem::remove(path);
+
+  auto png = std::filesystem::temp_directory_path() / "edgehost-render.png";
+  renderPng(doc, png.string(), exact());
+  QImage back(QString::fromStdString(png.string()));
+  EXPECT_EQ(back.size(), QSize(38, 28));
+  std::filesystem::remove(png);
+  EXPECT_THROW(renderPng(doc, "/nonexistent/x.png", exact()), RenderError);
+}
