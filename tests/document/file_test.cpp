@@ -55,11 +55,11 @@ Document richDocument() {
 
   Art* clip = doc.newArt(ArtType::Group, Placement::InsideTop, subsub);
   clip->clipGroup = true;
-  clip->attributes = kArtLocked;
+  clip->attributes = kAttrLocked;
   Art* cp = doc.newArt(ArtType::Path, Placement::InsideTop, clip);
   cp->segments = rectSegments({0, 0, 5, 5}, false);
   cp->closed = true;
-  cp->attributes = kArtClipPath;
+  cp->attributes = kAttrClipPath;
   cp->style.clip = true;
   cp->style.lockClip = true;
   Art* r = doc.newArt(ArtType::Raster, Placement::InsideBottom, clip);
@@ -69,7 +69,7 @@ Document richDocument() {
   Art* bits = doc.newArt(ArtType::Raster, Placement::InsideBottom, clip);
   bits->raster = {0, 0, 0, 1, 9, 2, 0, 1, 0};
   bits->pixels = {0xa5, 0x80};
-  bits->attributes = kArtHidden;
+  bits->attributes = kAttrHidden;
   Art* empty = doc.newArt(ArtType::Group, Placement::InsideBottom, clip);
   (void)empty;
   doc.setCurrentLayer(sub);

@@ -51,16 +51,18 @@ TEST(DocumentModel, LayerPlacementsAmongTopLevelLayersAndSublayers) {
   titled(doc.insertLayer(nullptr, Placement::AboveAll), "top");
   titled(doc.insertLayer(base, Placement::Above), "above base");
   titled(doc.insertLayer(base, Placement::Below), "below base");
-  EXPECT_EQ(titles(nullptr, doc), (std::vector<std::string>{"top", "above base", "base", "below base"}));
+  titled(doc.insertLayer(nullptr, Placement::BelowAll), "bottom");
+  EXPECT_EQ(titles(nullptr, doc),
+            (std::vector<std::string>{"top", "above base", "base", "below base", "bottom"}));
 
   titled(doc.insertLayer(base, Placement::InsideTop), "s1");
   titled(doc.insertLayer(base, Placement::InsideTop), "s2");
   titled(doc.insertLayer(base, Placement::InsideBottom), "s0");
   EXPECT_EQ(titles(base, doc), (std::vector<std::string>{"s2", "s1", "s0"}));
   EXPECT_EQ(Document::parentLayer(Document::firstChildLayer(base)), base);
-  EXPECT_EQ(Document::nextLayer(doc.layerAt(3)), nullptr);
+  EXPECT_EQ(Document::nextLayer(doc.layerAt(4)), nullptr);
   EXPECT_EQ(Document::firstChildLayer(doc.layerAt(0)), nullptr);
-  EXPECT_EQ(doc.layerCount(), 4);  // sublayers are not top-level layers
+  EXPECT_EQ(doc.layerCount(), 5);  // sublayers are not top-level layers
 }
 
 TEST(DocumentModel, SublayerGroupsInterleaveWithArt) {
@@ -88,9 +90,11 @@ TEST(DocumentModel, AboveAllArtGoesOnTopOfTheCurrentLayer) {
   Art* b = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
   EXPECT_EQ(a->parent(), lower);
   EXPECT_EQ(lower->children()[0].get(), b);
+  Art* c = doc.newArt(ArtType::Path, Placement::BelowAll, nullptr);
+  EXPECT_EQ(lower->children().back().get(), c);
   doc.reorder(a, Placement::InsideTop, upper);
   EXPECT_EQ(a->parent(), upper);
-  EXPECT_EQ(lower->children().size(), 1u);
+  EXPECT_EQ(lower->children().size(), 2u);
 }
 
 TEST(DocumentModel, RefusedPlacementsChangeNothing) {
@@ -227,8 +231,8 @@ TEST(DocumentModel, DuplicateOfALayerGroupIsAPlainGroupWithItsSublayers) {
   EXPECT_EQ(copy->parent(), target);
   ASSERT_EQ(copy->children().size(), 2u);
   EXPECT_FALSE(copy->children()[0]->isLayer());
-  EXPECT_EQ(copy->children()[0]->attributes, kArtLocked);
-  EXPECT_EQ(copy->children()[1]->attributes, kArtHidden);
+  EXPECT_EQ(copy->children()[0]->attributes, kAttrLocked);
+  EXPECT_EQ(copy->children()[1]->attributes, kAttrHidden);
   EXPECT_NE(copy->children()[1]->children()[0]->id(), hidden->children()[0]->id());
   EXPECT_EQ(copy->children()[1]->children()[0]->segments, hidden->children()[0]->segments);
   EXPECT_EQ(Document::firstChildLayer(target), nullptr);
@@ -272,9 +276,9 @@ TEST(DocumentModel, BoundsOfPathsCurvesRastersAndGroups) {
   clipped->clipGroup = true;
   box(doc, Placement::InsideTop, clipped, {-500, -500, 500, 500});
   Art* clip = box(doc, Placement::InsideTop, clipped, {0, 0, 10, 20});
-  clip->attributes = kArtClipPath;
+  clip->attributes = kAttrClipPath;
   EXPECT_EQ(*bounds(*clipped), (Rect{0, 0, 10, 20}));
-  clip->attributes |= kArtHidden;
+  clip->attributes |= kAttrHidden;
   Art* only = doc.newArt(ArtType::Group, Placement::InsideTop, layer);
   doc.reorder(clip, Placement::InsideTop, only);
   EXPECT_FALSE(bounds(*only));

@@ -38,7 +38,7 @@ Document testDocument() {
   clip->clipGroup = true;
   box(doc, clip, {0, 0, 20, 5}, Color::rgb(0, 1, 0));
   Art* cp = box(doc, clip, {10, 0, 15, 10}, Color::rgb(1, 0, 1));
-  cp->attributes = kArtClipPath;
+  cp->attributes = kAttrClipPath;
 
   Art* r = doc.newArt(ArtType::Raster, Placement::InsideTop, layer);
   r->raster.bottom = 2;

@@ -239,13 +239,14 @@ void Document::insert(std::unique_ptr<Art> art, Placement placement, Art* refere
   std::size_t at = 0;
   switch (placement) {
     case Placement::AboveAll:
+    case Placement::BelowAll:
       if (art->isLayer()) {
         parent = root_.get();
       } else {
         parent = currentLayer();
         if (!parent) throw DocumentError("the document has no layer to put art on");
       }
-      at = 0;
+      at = placement == Placement::AboveAll ? 0 : parent->children_.size();
       break;
     case Placement::Above:
     case Placement::Below:
@@ -288,7 +289,7 @@ std::unique_ptr<Art> Document::detach(Art* art) {
 }
 
 Art* Document::insertLayer(Art* reference, Placement placement) {
-  if (placement != Placement::AboveAll) {
+  if (placement != Placement::AboveAll && placement != Placement::BelowAll) {
     checkAlive(reference, "reference layer");
     if (!reference->isLayer()) throw DocumentError("the reference is not a layer");
   }
@@ -312,14 +313,15 @@ Art* Document::newArt(ArtType type, Placement placement, Art* reference) {
 
 void Document::reorder(Art* art, Placement placement, Art* reference) {
   checkAlive(art, "art");
-  if (placement != Placement::AboveAll) checkAlive(reference, "reference object");
+  bool noReference = placement == Placement::AboveAll || placement == Placement::BelowAll;
+  if (!noReference) checkAlive(reference, "reference object");
   if (reference == art) throw DocumentError("an object cannot be placed relative to itself");
   if (reference && isInside(reference, art))
     throw DocumentError("an object cannot be placed inside itself");
   // Check the target before the object leaves its place, so a refused move changes nothing.
   {
     Art* parent = nullptr;
-    if (placement == Placement::AboveAll)
+    if (noReference)
       parent = art->isLayer() ? root_.get() : currentLayer();
     else if (placement == Placement::Above || placement == Placement::Below)
       parent = reference->parent_;
@@ -341,8 +343,8 @@ Art* Document::duplicate(const Art* art, Placement placement, Art* reference) {
   struct Strip {
     static void run(Art* a) {
       if (a->layer_) {
-        if (!a->layer_->visible) a->attributes |= kArtHidden;
-        if (a->layer_->locked) a->attributes |= kArtLocked;
+        if (!a->layer_->visible) a->attributes |= kAttrHidden;
+        if (a->layer_->locked) a->attributes |= kAttrLocked;
         a->layer_.reset();
       }
       for (const auto& child : a->children_) run(child.get());

@@ -63,7 +63,7 @@ void addCurve(Extent& e, Point p0, Point p1, Point p2, Point p3) {
 }
 
 void addArt(Extent& e, const Art& art) {
-  if (art.attributes & kArtHidden) return;
+  if (art.attributes & kAttrHidden) return;
   if (art.isLayer() && !art.layer().visible) return;
   switch (art.type()) {
     case ArtType::Path: {
@@ -86,7 +86,7 @@ void addArt(Extent& e, const Art& art) {
     case ArtType::Group: {
       if (art.clipGroup) {
         for (const auto& child : art.children())
-          if (child->attributes & kArtClipPath) {
+          if (child->attributes & kAttrClipPath) {
             Extent clip;
             addArt(clip, *child);
             if (clip.any) e.add(clip.r);

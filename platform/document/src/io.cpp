@@ -304,9 +304,9 @@ class Reader {
 
   static std::uint32_t attributes(xmlNode* n) {
     std::uint32_t a = 0;
-    if (flag(n, "hidden", false)) a |= kArtHidden;
-    if (flag(n, "locked", false)) a |= kArtLocked;
-    if (flag(n, "clip-path", false)) a |= kArtClipPath;
+    if (flag(n, "hidden", false)) a |= kAttrHidden;
+    if (flag(n, "locked", false)) a |= kAttrLocked;
+    if (flag(n, "clip-path", false)) a |= kAttrClipPath;
     return a;
   }
 
@@ -453,9 +453,9 @@ class Writer {
   }
 
   static void attributes(xmlNode* n, std::uint32_t a) {
-    if (a & kArtHidden) setFlag(n, "hidden", true);
-    if (a & kArtLocked) setFlag(n, "locked", true);
-    if (a & kArtClipPath) setFlag(n, "clip-path", true);
+    if (a & kAttrHidden) setFlag(n, "hidden", true);
+    if (a & kAttrLocked) setFlag(n, "locked", true);
+    if (a & kAttrClipPath) setFlag(n, "clip-path", true);
   }
 
   void art(xmlNode* parent, const Art& a) {

@@ -84,7 +84,7 @@ class Painter {
   }
 
   void paint(const Art& art) {
-    if (art.attributes & kArtHidden) return;
+    if (art.attributes & kAttrHidden) return;
     if (art.isLayer() && !art.layer().visible) return;
     switch (art.type()) {
       case ArtType::Group: group(art); break;
@@ -98,7 +98,7 @@ class Painter {
     const Art* clip = nullptr;
     if (art.clipGroup)
       for (const auto& k : art.children())
-        if (k->attributes & kArtClipPath) {
+        if (k->attributes & kAttrClipPath) {
           clip = k.get();
           break;
         }
@@ -125,7 +125,7 @@ class Painter {
 
   void path(const Art& art) {
     const PathStyle& st = art.style;
-    if (st.clip || (art.attributes & kArtClipPath)) return;  // a clip path outside a clip group paints nothing
+    if (st.clip || (art.attributes & kAttrClipPath)) return;  // a clip path outside a clip group paints nothing
     QPainterPath shape = outline(art);
     if (shape.isEmpty()) return;
     if (st.fillPaint && art.closed) {

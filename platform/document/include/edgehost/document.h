@@ -156,11 +156,12 @@ struct RasterRecord {
 
 enum class ArtType : int { Group = 1, Path = 2, Raster = 9 };
 
-// Bits of Art::attributes.
+// Bits of Art::attributes (the host's art attribute bits).
 enum : std::uint32_t {
-  kArtLocked = 0x1,
-  kArtHidden = 0x2,
-  kArtClipPath = 0x1000,  // the member of a clip group that clips the others
+  kAttrSelected = 0x1,
+  kAttrLocked = 0x2,
+  kAttrHidden = 0x4,
+  kAttrClipPath = 0x1000,  // the member of a clip group that clips the others
 };
 
 struct LayerInfo {
@@ -230,6 +231,7 @@ enum class Placement : int {
   InsideTop = 3,     // inside the reference group, above its other contents
   InsideBottom = 4,  // inside the reference group, below its other contents
   AboveAll = 5,      // no reference: on top of the current layer (art) or of all layers (layer)
+  BelowAll = 6,      // no reference: at the bottom of the current layer (art) or of all layers
 };
 
 // A refused change: a bad placement or reference, or an object of the wrong kind.
