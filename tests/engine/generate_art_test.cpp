@@ -117,15 +117,16 @@ TEST(ColoredBleedTest, SideSelectionAndNegativeOffsets)
         const char* name;
         bool left, bottom, right, top;
         double leftOffset;
+        double rightOffset;
         std::vector<Rect> strips;
     };
     const Case cases[] = {
-        {"left off", false, true, true, true, 9,
+        {"left off", false, true, true, true, 9, 27,
          {R(612, -18, 639, 828), R(0, -18, 639, 0), R(0, 792, 639, 828)}},
-        {"left inward", true, true, true, true, -5,
-         {R(612, -18, 639, 828), R(5, -18, 639, 0), R(5, 792, 639, 828)}},
-        {"left inward, only right", true, false, true, false, -5, {R(612, 0, 639, 792)}},
-        {"left only", true, false, false, false, 9, {R(-9, 0, 0, 792)}},
+        {"left inward", true, true, true, true, -5, 10,
+         {R(612, -18, 622, 828), R(5, -18, 622, 0), R(5, 792, 622, 828)}},
+        {"left inward, only right", true, false, true, false, -5, 10, {R(612, 0, 622, 792)}},
+        {"left only", true, false, false, false, 9, 27, {R(-9, 0, 0, 792)}},
     };
     for (const Case& c : cases) {
         FinishingParameters p = ColoredLetter();
@@ -134,6 +135,7 @@ TEST(ColoredBleedTest, SideSelectionAndNegativeOffsets)
         p.bleed.AddRightBleed = c.right;
         p.bleed.AddTopBleed = c.top;
         p.bleed.LeftOffset = c.leftOffset;
+        p.bleed.RightOffset = c.rightOffset;
         const GeneratedArtSequence seq = Generate(kLetter, p);
         auto paths = OfKind<PathArt>(seq);
         ASSERT_EQ(paths.size(), c.strips.size()) << c.name;

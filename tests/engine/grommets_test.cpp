@@ -175,6 +175,17 @@ TEST(GrommetMarksTest, BySpacingHundredOnEverySide)
     EXPECT_NEAR(c[18].y, 886.75, 1e-9);
 }
 
+TEST(GrommetMarksTest, SpacingTieTakesMoreIntervals)
+{
+    FinishingParameters p = GrommetExample(true, false, false, false);
+    p.grommet.TopInset = p.grommet.BottomInset = p.grommet.LeftInset = p.grommet.RightInset = 0;
+    p.grommet.Top.style = GrommetMarkParameters::SPACING;
+    p.grommet.Top.spacing = 255;
+    ExpectCentres(Generate(ExampleTrim(), p), {{100, 992}, {712, 992}, {304, 992}, {508, 992}});
+    p.grommet.Top.spacing = 612; // equal to the row: no interior
+    ExpectCentres(Generate(ExampleTrim(), p), {{100, 992}, {712, 992}});
+}
+
 TEST(GrommetMarksTest, ColourSizeAndMatrix)
 {
     FinishingParameters p = GrommetExample(false, false, true, false);
