@@ -1,0 +1,128 @@
+// The host's inner state, shared by Host.cpp and the host's own suite files.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "edgehost/Host.h"
+#include "edgehost/SuiteImpl.h"
+
+namespace edgehost {
+
+struct Failure {
+  ASErr code;
+  int skip;
+  int times;   // -1: always
+};
+
+struct SuiteEntry {
+  std::string name;
+  int32_t version = 0;
+  bool basic = false;            // one of the framework's basic suites
+  void* slots[kSuiteMaxEntries] = {};
+  bool refused = false;
+  bool answerNull = false;
+  int held = 0;
+  std::map<int, Failure> failures;
+};
+
+struct HostObject {
+  std::string kind;
+  std::shared_ptr<void> value;
+  bool alive = true;
+};
+
+struct Host::Impl {
+  // Suites, in registry order.
+  std::deque<SuiteEntry> suites;
+  std::map<std::string, SuiteEntry*> suiteByName;
+  SPBasicSuite basic{};
+  std::vector<std::string> acquireLog, releaseLog;
+
+  // Call log.
+  std::vector<CallRecord> calls;
+  std::vector<std::string> unexpected;
+
+  // Objects by id.
+  std::unordered_map<uintptr_t, HostObject> objects;
+  uintptr_t nextId = 0x10000;
+  std::size_t stale = 0;
+
+  // The bundle.
+  void* library = nullptr;
+  PluginMainProc main = nullptr;
+  std::string binary, bundle;
+  bool specOverridden = false;
+  std::string spec;
+  SPPluginRef ref = nullptr;
+  void* globals = nullptr;
+  std::string pluginName;
+
+  // Menus, notifiers, timers, in order of creation.
+  std::vector<AIMenuGroup> groups;
+  std::vector<AIMenuItemHandle> items;
+  int unnamedItems = 0;
+  std::vector<AINotifierHandle> notifiers;
+  std::vector<AITimerHandle> timers;
+
+  // Actions.
+  std::vector<ActionEventInfo> events;
+  bool recording = false;
+  std::vector<RecordedStep> steps;
+
+  // Preferences by (prefix, key); the host's own have the prefix "".
+  std::map<std::pair<std::string, std::string>, Preference> preferences;
+
+  // Locale: names by id; the application's id.
+  std::vector<std::string> localeNames;
+  AILocaleID localeID = kAINoLocaleID;
+  AILocaleID idForLocale(const std::string& name);
+  const std::string* localeName(AILocaleID id) const;
+
+  // Alerts and clock.
+  std::vector<std::string> alerts;
+  bool clockFrozen = false;
+  uint64_t clockBase = 0;
+  std::chrono::steady_clock::time_point clockStart = std::chrono::steady_clock::now();
+
+  std::map<std::type_index, std::shared_ptr<void>> extensions;
+
+  SuiteEntry* suite(const std::string& name);
+  const SuiteEntry* suite(const std::string& name) const;
+};
+
+// Kinds of the host's own objects.
+constexpr const char* kPluginKind = "plugin";
+constexpr const char* kMenuItemKind = "menuItem";
+constexpr const char* kMenuGroupKind = "menuGroup";
+constexpr const char* kNotifierKind = "notifier";
+constexpr const char* kTimerKind = "timer";
+constexpr const char* kActionTypeKind = "actionType";
+constexpr const char* kActionValueKind = "actionValue";
+constexpr const char* kFilePathKind = "filePath";
+constexpr const char* kNumberFormatKind = "numberFormat";
+constexpr const char* kBlockKind = "block";
+
+struct ActionType {
+  std::vector<ActionKeyInfo> keys;
+};
+
+struct NumberFormatObject {
+  char decimalSeparator = '.';
+};
+
+struct FilePathObject {
+  std::string path;
+};
+
+// The host's menu groups that exist from the start.
+constexpr const char* kHostEditGroup = "Edit";
+constexpr const char* kHostHelpGroup = "Help Menu";
+
+} // namespace edgehost

@@ -1,0 +1,97 @@
+// File paths: made from a platform file specification; the folder of a path ends with '/'.
+#include "../src/HostImpl.h"
+
+namespace edgehost {
+namespace {
+
+FilePathObject* Path(AIFilePathHandle path, AIErr& error)
+{
+  error = kNoErr;
+  if (path == nullptr) {
+    error = kBadParameterErr;
+    return nullptr;
+  }
+  FilePathObject* object = Lookup<FilePathObject>(path, kFilePathKind);
+  if (object == nullptr)
+    error = kStaleHandleErr;
+  return object;
+}
+
+// "/a/b/c" -> "/a/b/", "/a/b/" -> "/a/", "/x" -> "/", "name" -> "".
+std::string Directory(std::string path)
+{
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return std::string();
+  return path.substr(0, slash + 1);
+}
+
+AIErr NewFromPlatformSpec(const SPPlatformFileSpecification* spec, AIFilePathHandle* path)
+{
+  EDGEHOST_ENTER(kAIFilePathSuite, 0);
+  if (spec == nullptr || path == nullptr)
+    return kBadParameterErr;
+  std::size_t n = ::strnlen(spec->path, sizeof spec->path);
+  if (n == sizeof spec->path)
+    return kBadParameterErr;   // not terminated
+  auto object = std::make_shared<FilePathObject>();
+  object->path.assign(spec->path, n);
+  *path = NewHandle<AIFilePathHandle>(kFilePathKind, object);
+  return kNoErr;
+}
+
+AIErr DisposePath(AIFilePathHandle path)
+{
+  EDGEHOST_ENTER(kAIFilePathSuite, 1);
+  if (path == nullptr)
+    return kNoErr;
+  return DisposeObject(path, kFilePathKind) ? kNoErr : kStaleHandleErr;
+}
+
+AIErr CopyPath(AIFilePathHandle path, AIFilePathHandle* copy)
+{
+  EDGEHOST_ENTER(kAIFilePathSuite, 2);
+  if (copy == nullptr)
+    return kBadParameterErr;
+  AIErr error;
+  FilePathObject* object = Path(path, error);
+  if (object == nullptr)
+    return error;
+  *copy = NewHandle<AIFilePathHandle>(kFilePathKind, std::make_shared<FilePathObject>(*object));
+  return kNoErr;
+}
+
+AIErr GetDirectory(AIFilePathHandle path, ASBoolean, ai::UnicodeString& out)
+{
+  EDGEHOST_ENTER(kAIFilePathSuite, 3);
+  AIErr error;
+  FilePathObject* object = Path(path, error);
+  if (object == nullptr)
+    return error;
+  return SetStringText(out, Directory(object->path));
+}
+
+AIErr GetFullPath(AIFilePathHandle path, ai::UnicodeString& out)
+{
+  EDGEHOST_ENTER(kAIFilePathSuite, 4);
+  AIErr error;
+  FilePathObject* object = Path(path, error);
+  if (object == nullptr)
+    return error;
+  return SetStringText(out, object->path);
+}
+
+} // namespace
+} // namespace edgehost
+
+EDGEHOST_SUITE(AIFilePathSuite, kAIFilePathSuite)
+{
+  using namespace edgehost;
+  suite.NewFromPlatformSpec = NewFromPlatformSpec;
+  suite.DisposePath = DisposePath;
+  suite.CopyPath = CopyPath;
+  suite.GetDirectory = GetDirectory;
+  suite.GetFullPath = GetFullPath;
+}
