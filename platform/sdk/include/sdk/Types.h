@@ -99,8 +99,7 @@ enum : int16_t {
   kPlaceBelow = 2,      // just below the reference
   kPlaceInsideOnTop = 3,    // inside the reference container, above its contents
   kPlaceInsideOnBottom = 4, // inside the reference container, below its contents
-  kPlaceAboveAll = 5,   // above everything (no reference)
-  kPlaceBelowAll = 6    // below everything (no reference)
+  kPlaceAboveAll = 5    // above everything (no reference)
 };
 
 // Art types.
