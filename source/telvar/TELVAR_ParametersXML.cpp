@@ -53,9 +53,17 @@ private:
     locale_t previous_;
 };
 
+// libxml2 hands out its texts as copies that the caller frees.
+std::string TakeText(xmlChar* text)
+{
+    std::string result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return result;
+}
+
 std::string BooleanText(bool value)
 {
-    return reinterpret_cast<const char*>(xmlXPathCastBooleanToString(value ? 1 : 0));
+    return TakeText(xmlXPathCastBooleanToString(value ? 1 : 0));
 }
 
 std::string LengthText(double value)
@@ -70,10 +78,7 @@ std::string LengthText(double value)
 std::string ComponentText(double value)
 {
     ClassicNumbers classic;
-    xmlChar* text = xmlXPathCastNumberToString(value);
-    std::string result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    xmlFree(text);
-    return result;
+    return TakeText(xmlXPathCastNumberToString(value));
 }
 
 double Number(const std::string& text)
