@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <libxml/xpath.h>
 
@@ -17,6 +19,23 @@ namespace {
 
 const std::string kFixtures = EDGELOFT_LOCALE_FIXTURES "/";
 const std::string kResources = EDGELOFT_RESOURCES "/";
+
+// One folder per process (ctest runs the cases of this program side by side), removed at exit.
+struct Scratch {
+    Scratch() : path(testing::TempDir() + "edgeloft_locale_" + std::to_string(getpid()) + "/") {}
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+std::string ScratchFolder()
+{
+    static Scratch scratch;
+    return scratch.path;
+}
 
 class StringTable : public testing::Test {
 protected:
@@ -153,7 +172,7 @@ TEST_F(StringTable, EntitiesInsideTheFileAndNothingOutsideIt)
 
 TEST_F(StringTable, FileInAnotherEncodingGivesUtf8)
 {
-    const std::string dir = testing::TempDir() + "edgeloft_latin1/";
+    const std::string dir = ScratchFolder() + "latin1/";
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "latin1.xml", std::ios::binary)
         << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
@@ -178,7 +197,7 @@ TEST_F(StringTable, NameIsAppendedToTheBaseFolderAsItIs)
 // A folder of exactly the given length (ending with '/') that holds a copy of basic.xml.
 std::string FolderOfLength(std::size_t length)
 {
-    std::string dir = testing::TempDir() + "edgeloft_long/";
+    std::string dir = ScratchFolder() + "long/";
     while (dir.size() < length) {
         // Each step adds a component and its separator, never leaving a single byte to fill.
         std::size_t room = length - dir.size();

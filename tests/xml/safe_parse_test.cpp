@@ -2,9 +2,11 @@
 // unbounded work, whatever another component of the process set in libxml2's globals.
 
 #include <chrono>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <libxml/globals.h>
@@ -19,17 +21,27 @@ namespace {
 
 const char kSecret[] = "SECRET-8d1c";
 
+// One folder per process (ctest runs the cases of this program side by side), removed at exit.
+struct ScratchFolder {
+    ScratchFolder()
+        : path(testing::TempDir() + "edgeloft_safe_parse_" + std::to_string(getpid()) + "/")
+    {
+        std::filesystem::create_directories(path);
+        std::ofstream(path + "secret.txt") << kSecret;
+        std::ofstream(path + "secret.dtd") << "<!ENTITY leak \"" << kSecret << "\">";
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 std::string SecretDir()
 {
-    static std::string dir = [] {
-        std::string d = testing::TempDir() + "edgeloft_safe_parse/";
-        std::string mk = "mkdir -p '" + d + "'";
-        EXPECT_EQ(std::system(mk.c_str()), 0);
-        std::ofstream(d + "secret.txt") << kSecret;
-        std::ofstream(d + "secret.dtd") << "<!ENTITY leak \"" << kSecret << "\">";
-        return d;
-    }();
-    return dir;
+    static ScratchFolder folder;
+    return folder.path;
 }
 
 std::string Repeat(const std::string& part, int times)
