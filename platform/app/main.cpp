@@ -2,10 +2,12 @@
 // registered, delivers the messages asked for and shuts it down.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "DocumentCommands.h"
 #include "edgehost/Host.h"
 
 namespace {
@@ -98,6 +100,18 @@ void FlushAlerts(edgehost::Host& host)
   host.clearAlerts();
 }
 
+// The document options live in DocumentCommands.cpp; a bad value ends the program here.
+bool ParseDocumentOptionOrExit(const std::string& arg, const std::function<std::string(const char*)>& value,
+                               edgehost::app::DocumentOptions& documents)
+{
+  try {
+    return edgehost::app::ParseDocumentOption(arg, value, documents);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+    std::exit(kExitUsage);
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,6 +119,7 @@ int main(int argc, char** argv)
   std::string bundle, locale = "en_US";
   bool quiet = false, record = false;
   std::vector<std::pair<std::string, std::string>> messages;
+  edgehost::app::DocumentOptions documents;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* option) -> std::string {
@@ -116,6 +131,7 @@ int main(int argc, char** argv)
     };
     if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(edgehost::app::kDocumentUsage, stdout);
       return kExitOk;
     } else if (arg == "--locale") {
       locale = value("--locale");
@@ -125,6 +141,7 @@ int main(int argc, char** argv)
       quiet = true;
     } else if (arg == "--menu" || arg == "--update" || arg == "--timer" || arg == "--notify" || arg == "--play") {
       messages.emplace_back(arg, value(arg.c_str()));
+    } else if (ParseDocumentOptionOrExit(arg, value, documents)) {
     } else if (!arg.empty() && arg[0] == '-') {
       std::fprintf(stderr, "edgeloft-host: unknown option %s (see --help)\n", arg.c_str());
       return kExitUsage;
@@ -160,6 +177,8 @@ int main(int argc, char** argv)
     FlushAlerts(host);
     if (!quiet)
       List(host);
+    if (edgehost::app::OpenDocumentFile(documents) != 0)
+      return kExitUsage;
 
     int status = kExitOk;
     for (const auto& message : messages) {
@@ -204,8 +223,17 @@ int main(int argc, char** argv)
       if (result != kNoErr)
         status = kExitPluginError;
     }
+    if (documents.finish && status == kExitOk) {
+      int finished = edgehost::app::RunFinishing(host, documents);
+      FlushAlerts(host);
+      if (finished != 0)
+        status = finished == 2 ? kExitUsage : kExitPluginError;
+    }
     if (record)
       std::printf("recorded steps: %zu\n", host.recordedSteps().size());
+    if (int written = edgehost::app::WriteResults(documents))
+      if (status == kExitOk)
+        status = written == 2 ? kExitUsage : kExitPluginError;
 
     ASErr down = host.shutdown();
     FlushAlerts(host);

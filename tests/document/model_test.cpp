@@ -51,7 +51,7 @@ TEST(DocumentModel, LayerPlacementsAmongTopLevelLayersAndSublayers) {
   titled(doc.insertLayer(nullptr, Placement::AboveAll), "top");
   titled(doc.insertLayer(base, Placement::Above), "above base");
   titled(doc.insertLayer(base, Placement::Below), "below base");
-  titled(doc.insertLayer(nullptr, Placement::BelowAll), "bottom");
+  titled(doc.insertLayer(doc.layerAt(3), Placement::Below), "bottom");
   EXPECT_EQ(titles(nullptr, doc),
             (std::vector<std::string>{"top", "above base", "base", "below base", "bottom"}));
 
@@ -90,7 +90,7 @@ TEST(DocumentModel, AboveAllArtGoesOnTopOfTheCurrentLayer) {
   Art* b = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
   EXPECT_EQ(a->parent(), lower);
   EXPECT_EQ(lower->children()[0].get(), b);
-  Art* c = doc.newArt(ArtType::Path, Placement::BelowAll, nullptr);
+  Art* c = doc.newArt(ArtType::Path, Placement::InsideBottom, lower);
   EXPECT_EQ(lower->children().back().get(), c);
   doc.reorder(a, Placement::InsideTop, upper);
   EXPECT_EQ(a->parent(), upper);

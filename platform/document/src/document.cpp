@@ -239,14 +239,13 @@ void Document::insert(std::unique_ptr<Art> art, Placement placement, Art* refere
   std::size_t at = 0;
   switch (placement) {
     case Placement::AboveAll:
-    case Placement::BelowAll:
       if (art->isLayer()) {
         parent = root_.get();
       } else {
         parent = currentLayer();
         if (!parent) throw DocumentError("the document has no layer to put art on");
       }
-      at = placement == Placement::AboveAll ? 0 : parent->children_.size();
+      at = 0;
       break;
     case Placement::Above:
     case Placement::Below:
@@ -289,7 +288,7 @@ std::unique_ptr<Art> Document::detach(Art* art) {
 }
 
 Art* Document::insertLayer(Art* reference, Placement placement) {
-  if (placement != Placement::AboveAll && placement != Placement::BelowAll) {
+  if (placement != Placement::AboveAll) {
     checkAlive(reference, "reference layer");
     if (!reference->isLayer()) throw DocumentError("the reference is not a layer");
   }
@@ -313,7 +312,7 @@ Art* Document::newArt(ArtType type, Placement placement, Art* reference) {
 
 void Document::reorder(Art* art, Placement placement, Art* reference) {
   checkAlive(art, "art");
-  bool noReference = placement == Placement::AboveAll || placement == Placement::BelowAll;
+  bool noReference = placement == Placement::AboveAll;
   if (!noReference) checkAlive(reference, "reference object");
   if (reference == art) throw DocumentError("an object cannot be placed relative to itself");
   if (reference && isInside(reference, art))

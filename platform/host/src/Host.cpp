@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "HostImpl.h"
+#include "edgehost/HostDocument.h"
 
 namespace edgehost {
 namespace {
@@ -481,6 +483,10 @@ ASErr Host::send(const char* caller, const char* selector, SPMessageData* messag
   message->self = h.ref;
   message->globals = h.globals;
   message->basic = &h.basic;
+  // What a menu command or an action does to the document, undo takes back.
+  if ((std::strcmp(caller, kCallerAIMenu) == 0 && std::strcmp(selector, kSelectorAIGoMenuItem) == 0) ||
+      (std::strcmp(caller, kActionCaller) == 0 && std::strcmp(selector, kDoActionSelector) == 0))
+    BeginUndoableChanges();
   ASErr answer = h.main(const_cast<char*>(caller), const_cast<char*>(selector), message);
   h.globals = message->globals;
   return answer;

@@ -231,7 +231,6 @@ enum class Placement : int {
   InsideTop = 3,     // inside the reference group, above its other contents
   InsideBottom = 4,  // inside the reference group, below its other contents
   AboveAll = 5,      // no reference: on top of the current layer (art) or of all layers (layer)
-  BelowAll = 6,      // no reference: at the bottom of the current layer (art) or of all layers
 };
 
 // A refused change: a bad placement or reference, or an object of the wrong kind.

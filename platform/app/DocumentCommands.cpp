@@ -1,0 +1,305 @@
+#include "DocumentCommands.h"
+
+#include <QGuiApplication>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "edgehost/HostDocument.h"
+#include "edgehost/document_io.h"
+#include "edgehost/render.h"
+
+namespace edgehost {
+namespace app {
+
+namespace {
+
+const char* const kActionName = "TELVAR_Edgeloft";
+
+struct Key {
+  std::string name;
+  ActionParamTypeID type;
+};
+
+// The finishing action's parameter keys, numbered from 0xAAAAAAAA in this order.
+const std::vector<Key>& Keys() {
+  static const std::vector<Key> keys = [] {
+    std::vector<Key> k;
+    auto add = [&](const std::string& name, ActionParamTypeID type) { k.push_back({name, type}); };
+    for (const char* side : {"top", "bottom", "left", "right"}) add(std::string("bleed_add_") + side, actionTypeBool);
+    for (const char* side : {"left", "bottom", "right", "top"})
+      add(std::string("bleed_") + side + "_offset", actionTypeReal);
+    add("fill_bleed", actionTypeBool);
+    add("bleed_fill_style", actionTypeInteger);
+    for (int i = 0; i < 4; ++i) add("bleed_fill_color_" + std::to_string(i), actionTypeReal);
+    add("fold_marks", actionTypeBool);
+    add("trim_marks", actionTypeBool);
+    add("corner_marks", actionTypeBool);
+    add("grommet_size", actionTypeReal);
+    for (int i = 0; i < 4; ++i) add("grommet_color_" + std::to_string(i), actionTypeReal);
+    for (const char* side : {"left", "bottom", "right", "top"}) {
+      std::string s = side;
+      add("add_" + s + "_grommets", actionTypeBool);
+      add("grommet_" + s + "_inset", actionTypeReal);
+      add("grommet_" + s + "_spacing_style", actionTypeInteger);
+      add("grommet_" + s + "_spacing", actionTypeReal);
+      add("grommet_" + s + "_number", actionTypeInteger);
+    }
+    add("grommet_reverse", actionTypeBool);
+    add("scale", actionTypeReal);
+    return k;
+  }();
+  return keys;
+}
+
+constexpr ActionParamKeyID kFirstKey = 0xAAAAAAAA;
+
+std::string Trim(const std::string& s) {
+  auto b = s.find_first_not_of(" \t\r");
+  auto e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// A length in points; "in", "mm", "cm" and "pt" may follow the number.
+double Real(const std::string& text) {
+  double v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || !std::isfinite(v)) throw std::runtime_error("\"" + text + "\" is not a number");
+  std::string unit = Trim(std::string(r.ptr, text.data() + text.size()));
+  if (unit.empty() || unit == "pt") return v;
+  if (unit == "in") return v * 72;
+  if (unit == "mm") return v * 72 / 25.4;
+  if (unit == "cm") return v * 72 / 2.54;
+  throw std::runtime_error("unknown unit \"" + unit + "\" (in, mm, cm or pt)");
+}
+
+void Set(ActionValueBlock& block, const std::string& name, const std::string& text) {
+  const auto& keys = Keys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].name != name) continue;
+    ActionValue& v = block.set(kFirstKey + static_cast<ActionParamKeyID>(i), keys[i].type);
+    if (keys[i].type == actionTypeBool) {
+      if (text == "true" || text == "yes" || text == "1")
+        v.boolean = true;
+      else if (text == "false" || text == "no" || text == "0")
+        v.boolean = false;
+      else
+        throw std::runtime_error(name + " takes true or false, not \"" + text + "\"");
+    } else if (keys[i].type == actionTypeReal) {
+      v.real = static_cast<AIReal>(Real(text));
+    } else {
+      long n = 0;
+      auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < INT32_MIN || n > INT32_MAX)
+        throw std::runtime_error(name + " takes a whole number, not \"" + text + "\"");
+      v.integer = static_cast<int32_t>(n);
+    }
+    return;
+  }
+  throw std::runtime_error("no parameter named \"" + name + "\" (see --help)");
+}
+
+void SetLine(ActionValueBlock& block, const std::string& line) {
+  auto eq = line.find('=');
+  if (eq == std::string::npos) throw std::runtime_error("expected name = value");
+  Set(block, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+}
+
+std::string Code(ASErr code) {
+  uint32_t u = static_cast<uint32_t>(code);
+  char c[5] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u), 0};
+  std::string text = std::to_string(code);
+  if (code != 0) text += std::string(" ('") + c + "')";
+  return text;
+}
+
+}  // namespace
+
+const char* const kDocumentUsage =
+    "\n"
+    "Documents (see platform/document/README.md for the file format):\n"
+    "  --open FILE         open a document file before the messages run\n"
+    "  --finish            run a finishing: play the action \"TELVAR_Edgeloft\" back, without a\n"
+    "                      dialog, with the parameters of --params and --set (after the other messages)\n"
+    "  --params FILE       parameter file: lines \"name = value\", # starts a comment\n"
+    "  --set NAME=VALUE    one parameter, after the files\n"
+    "  --cancel-at N       the user cancels at the Nth progress update (1 is the first)\n"
+    "  --save FILE         write the document file afterwards\n"
+    "  --png FILE          render the crop box (else the artboard) to a PNG afterwards\n"
+    "  --ppi N             resolution of the PNG (default 72)\n"
+    "  --pdf FILE          render the crop box (else the artboard) to a one-page PDF afterwards\n"
+    "Parameter names (lengths in points, or with in, mm, cm; colours as fractions; three colour\n"
+    "components make RGB, four CMYK; fill style 0 coloured, 1 mirrored, 2 stretched edge, 3 none;\n"
+    "spacing style 0 by spacing, 1 by number):\n"
+    "  bleed_add_top bleed_add_bottom bleed_add_left bleed_add_right (true/false)\n"
+    "  bleed_left_offset bleed_bottom_offset bleed_right_offset bleed_top_offset\n"
+    "  bleed_fill_style bleed_fill_color_0 .. bleed_fill_color_3\n"
+    "  fold_marks trim_marks corner_marks (true/false)\n"
+    "  grommet_size grommet_color_0 .. grommet_color_3 grommet_reverse (true/false)\n"
+    "  add_SIDE_grommets grommet_SIDE_inset grommet_SIDE_spacing_style grommet_SIDE_spacing\n"
+    "  grommet_SIDE_number, SIDE one of left, bottom, right, top\n"
+    "  scale\n";
+
+bool ParseDocumentOption(const std::string& arg, const std::function<std::string(const char*)>& value,
+                         DocumentOptions& options) {
+  if (arg == "--open") {
+    options.open = value("--open");
+  } else if (arg == "--finish") {
+    options.finish = true;
+  } else if (arg == "--params") {
+    options.paramFiles.push_back(value("--params"));
+  } else if (arg == "--set") {
+    options.settings.push_back(value("--set"));
+  } else if (arg == "--cancel-at") {
+    std::string v = value("--cancel-at");
+    options.cancelAt = std::atoi(v.c_str());
+    if (options.cancelAt < 1) throw std::runtime_error("--cancel-at takes a number from 1");
+  } else if (arg == "--save") {
+    options.save = value("--save");
+  } else if (arg == "--png") {
+    options.png = value("--png");
+  } else if (arg == "--pdf") {
+    options.pdf = value("--pdf");
+  } else if (arg == "--ppi") {
+    std::string v = value("--ppi");
+    options.ppi = std::atof(v.c_str());
+    if (!(options.ppi > 0) || options.ppi > 2400) throw std::runtime_error("--ppi takes a number above 0 up to 2400");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+ActionValueBlock ReadParameters(const std::vector<std::string>& files, const std::vector<std::string>& settings) {
+  ActionValueBlock block;
+  for (const std::string& file : files) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot open parameter file " + file);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      auto hash = line.find('#');
+      if (hash != std::string::npos) line.erase(hash);
+      if (Trim(line).empty()) continue;
+      try {
+        SetLine(block, line);
+      } catch (const std::exception& e) {
+        throw std::runtime_error(file + ":" + std::to_string(number) + ": " + e.what());
+      }
+    }
+  }
+  for (const std::string& s : settings) {
+    try {
+      SetLine(block, s);
+    } catch (const std::exception& e) {
+      throw std::runtime_error("--set " + s + ": " + e.what());
+    }
+  }
+  return block;
+}
+
+int OpenDocumentFile(const DocumentOptions& options) {
+  if (options.open.empty()) return 0;
+  try {
+    OpenDocument(loadDocument(options.open));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+    return 1;
+  }
+  std::printf("opened %s\n", options.open.c_str());
+  return 0;
+}
+
+int RunFinishing(Host& host, const DocumentOptions& options) {
+  if (!CurrentDocument()) {
+    std::fprintf(stderr, "edgeloft-host: --finish needs a document (--open FILE)\n");
+    return 2;
+  }
+  auto event = host.findActionEvent(kActionName);
+  if (!event) {
+    std::fprintf(stderr, "edgeloft-host: the plug-in registered no action %s\n", kActionName);
+    return 1;
+  }
+  ActionValueBlock values;
+  try {
+    values = ReadParameters(options.paramFiles, options.settings);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+    return 2;
+  }
+  for (const auto& [key, value] : values.values) {
+    bool declared = false;
+    for (const auto& k : event->keys) declared = declared || (k.key == key && k.type == value.type);
+    if (!declared) {
+      std::fprintf(stderr, "edgeloft-host: the action does not declare key 0x%08X of that type\n", key);
+      return 1;
+    }
+  }
+  ClearProgress();
+  CancelAtTest(options.cancelAt);
+  AIActionParamValueRef block = host.newValueBlock(values);
+  ASErr answer = host.doAction(block, kDialogOff);
+  host.disposeValueBlock(block);
+  CancelAtTest(0);
+  const ProgressRecord& p = Progress();
+  std::printf("finishing: %s\n", Code(answer).c_str());
+  if (!p.values.empty())
+    std::printf("progress: \"%s\", %zu updates from %d to %d of %d%s\n", p.text.c_str(), p.values.size(),
+                p.values.front(), p.values.back(), p.maxima.back(), p.shown ? " (bar left open)" : "");
+  if (options.cancelAt > 0 && p.cancelTests >= options.cancelAt)
+    std::printf("cancelled at update %d\n", options.cancelAt);
+  return answer == kNoErr ? 0 : 1;
+}
+
+int WriteResults(const DocumentOptions& options) {
+  if (options.save.empty() && options.png.empty() && options.pdf.empty()) return 0;
+  const Document* doc = CurrentDocument();
+  if (!doc) {
+    std::fprintf(stderr, "edgeloft-host: nothing to write: no document is open\n");
+    return 2;
+  }
+  try {
+    if (!options.save.empty()) {
+      saveDocument(*doc, options.save);
+      std::printf("saved %s\n", options.save.c_str());
+    }
+    // Rendering needs a Qt application object; the plug-in may have made one already.
+    std::unique_ptr<QGuiApplication> app;
+    static int argc = 1;
+    static char name[] = "edgeloft-host";
+    static char* argv[] = {name, nullptr};
+    if ((!options.png.empty() || !options.pdf.empty()) && !QCoreApplication::instance()) {
+      // Pictures need no screen: without one, Qt's offscreen platform draws them.
+      if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+      app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    if (!options.png.empty()) {
+      RenderOptions render;
+      render.ppi = options.ppi;
+      renderPng(*doc, options.png, render);
+      QImage check(QString::fromStdString(options.png));
+      std::printf("rendered %s (%d by %d pixels at %g ppi)\n", options.png.c_str(), check.width(), check.height(),
+                  options.ppi);
+    }
+    if (!options.pdf.empty()) {
+      renderPdf(*doc, options.pdf);
+      Rect page = doc->pageBox();
+      std::printf("rendered %s (one page, %g by %g points)\n", options.pdf.c_str(), page.width(), page.height());
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app
+}  // namespace edgehost

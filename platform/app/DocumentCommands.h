@@ -1,0 +1,43 @@
+// The host executable's document commands: open a document file, run a finishing on it by
+// playing the plug-in's action back with a parameter block built from a parameter file and
+// options, and write the result as a document file, a PNG and a PDF.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "edgehost/Host.h"
+
+namespace edgehost {
+namespace app {
+
+struct DocumentOptions {
+  std::string open;                     // document file to open before any message
+  std::vector<std::string> paramFiles;  // read in order
+  std::vector<std::string> settings;    // "name=value", after the files
+  bool finish = false;                  // play the action back
+  int cancelAt = 0;                     // the user cancels at this progress update (1 = the first)
+  std::string save, png, pdf;
+  double ppi = 72;
+};
+
+extern const char* const kDocumentUsage;
+
+// Takes one of the options above; `value` fetches the option's value from the command line.
+// Answers false when arg is not one of them.
+bool ParseDocumentOption(const std::string& arg, const std::function<std::string(const char*)>& value,
+                         DocumentOptions& options);
+
+// Each answers 0 or prints what went wrong to standard error and answers nonzero.
+int OpenDocumentFile(const DocumentOptions& options);
+// Plays "TELVAR_Edgeloft" back without a dialog; prints the answer and the progress seen.
+int RunFinishing(Host& host, const DocumentOptions& options);
+int WriteResults(const DocumentOptions& options);
+
+// The action's parameter block from "name = value" lines (names as in kDocumentUsage's list);
+// throws std::runtime_error with the file and line for a bad line.
+ActionValueBlock ReadParameters(const std::vector<std::string>& files, const std::vector<std::string>& settings);
+
+}  // namespace app
+}  // namespace edgehost

@@ -1,0 +1,145 @@
+// Art objects: making, moving, copying and disposing art, the art group of a layer, the tree walk
+// and bounds.
+#include "DocumentSuites.h"
+#include "suites/ArtSuite.h"
+
+namespace edgehost {
+namespace {
+
+bool KnownType(AIArtType type) { return type == kGroupArt || type == kPathArt || type == kRasterArt; }
+
+// A reference is optional for the placements that take none.
+AIErr Reference(AIArtHandle handle, AIPaintOrder paintOrder, Art*& out) {
+  out = nullptr;
+  if (!handle) return paintOrder == kPlaceAboveAll ? kNoErr : kBadParameterErr;
+  out = ArtOf(handle);
+  return out ? kNoErr : kStaleHandleErr;
+}
+
+AIErr NewArt(AIArtType type, AIPaintOrder paintOrder, AIArtHandle reference, AIArtHandle* art) {
+  EDGEHOST_ENTER(kAIArtSuite, 0);
+  Document* doc = CurrentDocument();
+  if (!doc) return kCantHappenErr;
+  if (!art || !KnownType(type)) return kBadParameterErr;
+  Art* ref;
+  if (AIErr e = Reference(reference, paintOrder, ref)) return e;
+  return Guarded([&] {
+    *art = ArtHandle(doc->newArt(static_cast<ArtType>(type), static_cast<Placement>(paintOrder), ref));
+    return kNoErr;
+  });
+}
+
+AIErr DisposeArt(AIArtHandle art) {
+  EDGEHOST_ENTER(kAIArtSuite, 1);
+  Document* doc = CurrentDocument();
+  if (!doc) return kCantHappenErr;
+  Art* a = ArtOf(art);
+  if (!a) return art ? kStaleHandleErr : kBadParameterErr;
+  if (a->isLayer()) return kBadParameterErr;  // a layer's group goes with its layer only
+  return Guarded([&] {
+    doc->remove(a);
+    ForgetDeadHandles();
+    return kNoErr;
+  });
+}
+
+AIErr ReorderArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference) {
+  EDGEHOST_ENTER(kAIArtSuite, 2);
+  Document* doc = CurrentDocument();
+  if (!doc) return kCantHappenErr;
+  Art* a = ArtOf(art);
+  if (!a) return art ? kStaleHandleErr : kBadParameterErr;
+  if (a->isLayer()) return kBadParameterErr;  // layers move through the layer suite
+  Art* ref;
+  if (AIErr e = Reference(reference, paintOrder, ref)) return e;
+  return Guarded([&] {
+    doc->reorder(a, static_cast<Placement>(paintOrder), ref);
+    return kNoErr;
+  });
+}
+
+AIErr DuplicateArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference, AIArtHandle* copy) {
+  EDGEHOST_ENTER(kAIArtSuite, 3);
+  Document* doc = CurrentDocument();
+  if (!doc) return kCantHappenErr;
+  Art* a = ArtOf(art);
+  if (!a || !copy) return art && copy ? kStaleHandleErr : kBadParameterErr;
+  Art* ref;
+  if (AIErr e = Reference(reference, paintOrder, ref)) return e;
+  return Guarded([&] {
+    *copy = ArtHandle(doc->duplicate(a, static_cast<Placement>(paintOrder), ref));
+    return kNoErr;
+  });
+}
+
+AIErr GetFirstArtOfLayer(AILayerHandle layer, AIArtHandle* group) {
+  EDGEHOST_ENTER(kAIArtSuite, 4);
+  Art* l = LayerOf(layer);
+  if (!l || !group) return layer && group ? kStaleHandleErr : kBadParameterErr;
+  *group = ArtHandle(l);  // the layer's art group is the layer's own node of the tree
+  return kNoErr;
+}
+
+AIErr GetLayerOfArt(AIArtHandle art, AILayerHandle* layer) {
+  EDGEHOST_ENTER(kAIArtSuite, 5);
+  Art* a = ArtOf(art);
+  if (!a || !layer) return art && layer ? kStaleHandleErr : kBadParameterErr;
+  *layer = LayerHandle(a->isLayer() ? a : Document::parentLayer(a));
+  return kNoErr;
+}
+
+AIErr GetArtType(AIArtHandle art, AIArtType* type) {
+  EDGEHOST_ENTER(kAIArtSuite, 6);
+  Art* a = ArtOf(art);
+  if (!a || !type) return art && type ? kStaleHandleErr : kBadParameterErr;
+  *type = static_cast<AIArtType>(a->type());
+  return kNoErr;
+}
+
+AIErr GetArtFirstChild(AIArtHandle art, AIArtHandle* child) {
+  EDGEHOST_ENTER(kAIArtSuite, 10);
+  Art* a = ArtOf(art);
+  if (!a || !child) return art && child ? kStaleHandleErr : kBadParameterErr;
+  *child = a->children().empty() ? nullptr : ArtHandle(a->children().front().get());
+  return kNoErr;
+}
+
+AIErr GetArtSibling(AIArtHandle art, AIArtHandle* sibling) {
+  EDGEHOST_ENTER(kAIArtSuite, 11);
+  Art* a = ArtOf(art);
+  if (!a || !sibling) return art && sibling ? kStaleHandleErr : kBadParameterErr;
+  *sibling = nullptr;
+  if (Art* parent = a->parent()) {
+    std::size_t next = static_cast<std::size_t>(a->indexInParent()) + 1;
+    // The top-level layers' groups are not art of anything: no siblings among them.
+    if (parent->parent() && next < parent->children().size())
+      *sibling = ArtHandle(parent->children()[next].get());
+  }
+  return kNoErr;
+}
+
+AIErr GetArtBounds(AIArtHandle art, AIRealRect* bounds) {
+  EDGEHOST_ENTER(kAIArtSuite, 13);
+  Art* a = ArtOf(art);
+  if (!a || !bounds) return art && bounds ? kStaleHandleErr : kBadParameterErr;
+  // Art with nothing in it has no extent: a zero rectangle.
+  *bounds = ToHostRect(edgehost::bounds(*a).value_or(Rect{}));
+  return kNoErr;
+}
+
+}  // namespace
+}  // namespace edgehost
+
+EDGEHOST_SUITE(AIArtSuite, kAIArtSuite) {
+  using namespace edgehost;
+  suite.NewArt = NewArt;
+  suite.DisposeArt = DisposeArt;
+  suite.ReorderArt = ReorderArt;
+  suite.DuplicateArt = DuplicateArt;
+  suite.GetFirstArtOfLayer = GetFirstArtOfLayer;
+  suite.GetLayerOfArt = GetLayerOfArt;
+  suite.GetArtType = GetArtType;
+  suite.GetArtFirstChild = GetArtFirstChild;
+  suite.GetArtSibling = GetArtSibling;
+  suite.GetArtBounds = GetArtBounds;
+}

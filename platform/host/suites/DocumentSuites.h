@@ -1,0 +1,106 @@
+// Shared by the suite files that work on the host's document.
+#pragma once
+
+#include <cmath>
+#include <new>
+
+#include "edgehost/HostDocument.h"
+#include "edgehost/SuiteImpl.h"
+#include "suites/Colors.h"
+#include "suites/PathStyles.h"
+
+namespace edgehost {
+
+// From DocumentState.cpp.
+const CustomColor* CustomColorOf(AICustomColorHandle color);
+ProgressRecord& MutableProgress();
+bool CancelRequested();
+// Disposes the handles of objects that left the document, so they answer as stale.
+void ForgetDeadHandles();
+
+// Runs a change of the document and turns what the model refuses into the host's codes.
+template <class F>
+AIErr Guarded(F&& change) {
+  try {
+    return change();
+  } catch (const DocumentError&) {
+    return kBadParameterErr;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemoryErr;
+  } catch (...) {
+    return kCantHappenErr;
+  }
+}
+
+inline bool Finite(double v) { return std::isfinite(v); }
+
+inline Rect FromHostRect(const AIRealRect& r) { return {r.left, r.bottom, r.right, r.top}; }
+
+inline AIRealRect ToHostRect(const Rect& r) {
+  AIRealRect out;
+  out.left = static_cast<AIReal>(r.left);
+  out.top = static_cast<AIReal>(r.top);
+  out.right = static_cast<AIReal>(r.right);
+  out.bottom = static_cast<AIReal>(r.bottom);
+  return out;
+}
+
+inline Point FromHostPoint(const AIRealPoint& p) { return {p.h, p.v}; }
+
+inline AIRealPoint ToHostPoint(const Point& p) {
+  AIRealPoint out;
+  out.h = static_cast<AIReal>(p.x);
+  out.v = static_cast<AIReal>(p.y);
+  return out;
+}
+
+// A host colour record as a model colour; a custom colour's handle must name a colour of the
+// document. Patterns and gradients do not exist in this host.
+inline AIErr FromHostColor(const AIColor& in, Color& out) {
+  switch (in.kind) {
+    case kGrayColor: out = Color::gray(in.c.g.gray); break;
+    case kThreeColor: out = Color::rgb(in.c.rgb.red, in.c.rgb.green, in.c.rgb.blue); break;
+    case kFourColor:
+      out = Color::cmyk(in.c.f.cyan, in.c.f.magenta, in.c.f.yellow, in.c.f.black);
+      break;
+    case kCustomColor: {
+      const CustomColor* custom = CustomColorOf(in.c.c.color);
+      if (!custom) return in.c.c.color ? kStaleHandleErr : kBadParameterErr;
+      out = Color::custom(custom->name, in.c.c.tint);
+      break;
+    }
+    case kNoneColor: out = Color::none(); break;
+    default: return kBadParameterErr;
+  }
+  for (int i = 0; i < out.componentCount(); ++i)
+    if (!Finite(out.v[i])) return kBadParameterErr;
+  return kNoErr;
+}
+
+inline AIColor ToHostColor(const Color& in) {
+  AIColor out{};
+  switch (in.kind) {
+    case ColorKind::None: out.kind = kNoneColor; break;
+    case ColorKind::Gray:
+      out.kind = kGrayColor;
+      out.c.g.gray = static_cast<AIReal>(in.v[0]);
+      break;
+    case ColorKind::RGB:
+      out.kind = kThreeColor;
+      out.c.rgb = {static_cast<AIReal>(in.v[0]), static_cast<AIReal>(in.v[1]), static_cast<AIReal>(in.v[2])};
+      break;
+    case ColorKind::CMYK:
+      out.kind = kFourColor;
+      out.c.f = {static_cast<AIReal>(in.v[0]), static_cast<AIReal>(in.v[1]), static_cast<AIReal>(in.v[2]),
+                 static_cast<AIReal>(in.v[3])};
+      break;
+    case ColorKind::Custom:
+      out.kind = kCustomColor;
+      out.c.c.color = CustomColorHandle(in.name);
+      out.c.c.tint = static_cast<AIReal>(in.v[0]);
+      break;
+  }
+  return out;
+}
+
+}  // namespace edgehost

@@ -1,0 +1,85 @@
+// The host executable's parameter files: names to the action's keys, units, and clear errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "DocumentCommands.h"
+
+using edgehost::app::ReadParameters;
+
+namespace {
+
+std::string WriteFile(const std::string& text) {
+  auto path = std::filesystem::temp_directory_path() / "edgehost-params.txt";
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+const edgehost::ActionValue& At(const edgehost::ActionValueBlock& b, uint32_t index) {
+  const edgehost::ActionValue* v = b.find(0xAAAAAAAA + index);
+  EXPECT_TRUE(v) << index;
+  static edgehost::ActionValue none{};
+  return v ? *v : none;
+}
+
+}  // namespace
+
+TEST(HostParameters, NamesMapToTheActionKeysWithTheirTypes) {
+  std::string file = WriteFile(
+      "# comment\n"
+      "bleed_add_top = true   # trailing comment\n"
+      "bleed_top_offset = 0.125in\n"
+      "bleed_left_offset = 3mm\n"
+      "bleed_right_offset = 1cm\n"
+      "bleed_bottom_offset = 9\n"
+      "\n"
+      "bleed_fill_style = 2\n"
+      "grommet_top_number = 7\n"
+      "grommet_reverse = no\n"
+      "scale = 0.5\n");
+  auto b = ReadParameters({file}, {"bleed_add_top=false", "bleed_fill_color_3 = 1"});
+  EXPECT_EQ(At(b, 0).type, actionTypeBool);
+  EXPECT_FALSE(At(b, 0).boolean);  // --set comes after the file
+  EXPECT_EQ(At(b, 7).type, actionTypeReal);
+  EXPECT_EQ(At(b, 7).real, 9.0f);
+  EXPECT_FLOAT_EQ(At(b, 4).real, float(3 * 72 / 25.4));
+  EXPECT_FLOAT_EQ(At(b, 6).real, float(72 / 2.54));
+  EXPECT_EQ(At(b, 5).real, 9.0f);
+  EXPECT_EQ(At(b, 9).type, actionTypeInteger);
+  EXPECT_EQ(At(b, 9).integer, 2);
+  EXPECT_EQ(At(b, 13).real, 1.0f);
+  EXPECT_EQ(At(b, 41).integer, 7);
+  EXPECT_EQ(At(b, 42).type, actionTypeBool);
+  EXPECT_EQ(At(b, 43).real, 0.5f);
+  EXPECT_FALSE(b.find(0xAAAAAAAA + 8));  // not named, not in the block
+  std::filesystem::remove(file);
+}
+
+TEST(HostParameters, BadLinesSayWhereAndWhy) {
+  struct Case {
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"bleed = 9\n", ":1: no parameter named \"bleed\""},
+      {"\nbleed_add_top = maybe\n", ":2: bleed_add_top takes true or false"},
+      {"bleed_top_offset = 9 ft\n", "unknown unit \"ft\""},
+      {"bleed_top_offset = nan\n", "is not a number"},
+      {"grommet_top_number = 2.5\n", "takes a whole number"},
+      {"trim_marks\n", "expected name = value"},
+  };
+  for (const Case& c : cases) {
+    std::string file = WriteFile(c.text);
+    try {
+      ReadParameters({file}, {});
+      ADD_FAILURE() << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(file);
+  }
+  EXPECT_THROW(ReadParameters({"/nonexistent/params"}, {}), std::runtime_error);
+  EXPECT_THROW(ReadParameters({}, {"scale"}), std::runtime_error);
+}
