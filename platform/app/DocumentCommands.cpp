@@ -222,17 +222,17 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
     std::fprintf(stderr, "edgeloft-host: --finish needs a document (--open FILE)\n");
     return 2;
   }
-  auto event = host.findActionEvent(kActionName);
-  if (!event) {
-    std::fprintf(stderr, "edgeloft-host: the plug-in registered no action %s\n", kActionName);
-    return 1;
-  }
   ActionValueBlock values;
   try {
     values = ReadParameters(options.paramFiles, options.settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
     return 2;
+  }
+  auto event = host.findActionEvent(kActionName);
+  if (!event) {
+    std::fprintf(stderr, "edgeloft-host: the plug-in registered no action %s\n", kActionName);
+    return 1;
   }
   for (const auto& [key, value] : values.values) {
     bool declared = false;

@@ -1,0 +1,94 @@
+// The host executable's document commands, run as a person runs them.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "edgehost/document_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result RunHost(const std::string& args) {
+  std::string command = std::string("'") + EDGELOFT_HOST_APP + "' " + args + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[512];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  int status = pipe ? ::pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Sample(const char* name) { return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name; }
+
+class HostApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("edgehost-app-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Out(const char* name) { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(HostApp, OpensSavesAndRendersADocument) {
+  Result r = RunHost("-q --open '" + Sample("label-cmyk.xml") + "' --save '" + Out("label.xml") + "' --png '" +
+               Out("label.png") + "' --ppi 144 --pdf '" + Out("label.pdf") + "' '" + EDGELOFT_BUNDLE_PATH + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("rendered " + Out("label.png") + " (576 by 432 pixels at 144 ppi)"), std::string::npos)
+      << r.output;
+  auto original = edgehost::loadDocument(Sample("label-cmyk.xml"));
+  auto saved = edgehost::loadDocument(Out("label.xml"));
+  EXPECT_EQ(edgehost::Document::describeDifference(*saved, *original), "");
+  QImage png(QString::fromStdString(Out("label.png")));
+  ASSERT_EQ(png.size(), QSize(576, 432));
+  // The custom orange at full tint (CMYK 0 0.55 1 0) in the middle of the ring, left of the hole.
+  QRgb ring = png.pixel(2 * 82, 432 - 2 * 108);
+  EXPECT_EQ(qRed(ring), 255);
+  EXPECT_NEAR(qGreen(ring), 115, 1);
+  EXPECT_EQ(qBlue(ring), 0);
+  std::ifstream pdf(Out("label.pdf"), std::ios::binary);
+  std::stringstream text;
+  text << pdf.rdbuf();
+  EXPECT_NE(text.str().find("/MediaBox [0 0 288.000000 216.000000]"), std::string::npos);
+}
+
+TEST_F(HostApp, BadDocumentsAndOptionsAreClearErrors) {
+  std::ofstream(Out("bad.xml")) << "<edgehost-document version=\"1\"><artboard width=\"1\"/></edgehost-document>";
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--open '" + Out("bad.xml") + "'", 2, "needs the attribute \"height\""},
+      {"--open '" + Out("missing.xml") + "'", 2, "cannot open"},
+      {"--finish", 2, "--finish needs a document"},
+      {"--ppi 0", 2, "--ppi takes a number above 0"},
+      {"--cancel-at x", 2, "--cancel-at takes a number from 1"},
+      {"--png '" + Out("x.png") + "'", 2, "no document is open"},
+      {"--open '" + Sample("poster.xml") + "' --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
+      {"--open '" + Sample("poster.xml") + "' --finish --set bleed=9", 2, "no parameter named \"bleed\""},
+  };
+  for (const Case& c : cases) {
+    Result r = RunHost("-q " + c.args + " '" + EDGELOFT_BUNDLE_PATH + "'");
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
