@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Localization.h"
 #include "edgehost/Host.h"
+#include "edgehost/HostDocument.h"
 #include "framework/SuiteTables.h"
 
 class HostedControls : public ::testing::Test {
@@ -20,6 +23,16 @@ protected:
     {
         edgesdk::ReleaseSuites();
         telvar::locale::Localization::SetBasePath("");
+    }
+
+    // Opens a document that defines the custom colours "Spot Red" (CMYK 0, 1, 1, 0) and
+    // "Pale Green" (RGB 0.5, 1, 0.5).
+    void OpenDocumentWithCustomColours()
+    {
+        auto doc = std::make_unique<edgehost::Document>();
+        doc->customColors.push_back({"Spot Red", edgehost::Color::cmyk(0, 1, 1, 0)});
+        doc->customColors.push_back({"Pale Green", edgehost::Color::rgb(0.5, 1, 0.5)});
+        edgehost::OpenDocument(std::move(doc));
     }
 
     edgehost::Host host;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlsHost.h"
+#include "suites/ColorConversionSuite.h"
+#include "suites/UnicodeStringSuite.h"
 
 namespace {
 
@@ -68,6 +70,55 @@ TEST_F(ColorButton, TakesNoFocusAndClicksLikeAButton)
     QSignalSpy clicks(&button, &QPushButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, QPoint(15, 10));
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(ColorButton, OtherSpacesArePaintedAsTheHostConvertsThem)
+{
+    OpenDocumentWithCustomColours();
+    struct {
+        Color color;
+        QRgb fill;
+    } cases[] = {
+        {Color(Color::GRAY, {0.25}), qRgb(64, 64, 64)},                    // a level of light
+        {Color(Color::CMYK, {1, 0.5, 0, 0.25}), qRgb(0, 96, 191)},         // ink over white
+        {Color(Color::CUSTOM, {0.5}, "Spot Red"), qRgb(255, 128, 128)},    // its process colour at the tint
+        {Color(Color::CUSTOM, {0.5}, "Pale Green"), qRgb(191, 255, 191)},
+    };
+    for (const auto& c : cases) {
+        QTColorButton button(c.color, nullptr);
+        button.resize(30, 20);
+        EXPECT_EQ(Picture(button).pixel(15, 10), c.fill) << c.color.name << " space " << c.color.space;
+        EXPECT_EQ(button.getColor().space, c.color.space) << "the button keeps the colour, not its RGB";
+    }
+    EXPECT_GT(host.callCount(kAIColorConversionSuite, 2), 0);
+    EXPECT_TRUE(host.unexpectedCalls().empty());
+}
+
+TEST_F(ColorButton, ACustomColourTheHostCannotResolveGivesADefinedSwatch)
+{
+    OpenDocumentWithCustomColours();
+    QTColorButton button(Color(Color::CUSTOM, {0.7}, "No Such Ink"), nullptr);
+    button.resize(30, 20);
+    const QImage first = Picture(button);
+    EXPECT_EQ(first.pixel(15, 10), qRgb(0, 0, 0)) << "the bridge's answer for what the host cannot resolve";
+    EXPECT_EQ(Picture(button), first) << "the same every time";
+
+    // Without any document the host knows no custom colour at all.
+    edgehost::CloseDocument();
+    EXPECT_EQ(Picture(button).pixel(15, 10), qRgb(0, 0, 0));
+}
+
+TEST_F(ColorButton, AFailingHostCallNeverEscapesIntoQt)
+{
+    OpenDocumentWithCustomColours();
+    QTColorButton button(Color(Color::CUSTOM, {0.5}, "Spot Red"), nullptr);
+    button.resize(30, 20);
+    // The name's host string cannot be made: the wrapper throws inside the paint.
+    host.failFunction(kAIUnicodeStringSuite, 0, kCantHappenErr);
+    const QImage p = Picture(button);
+    host.clearFailures();
+    EXPECT_EQ(p.pixel(15, 10), qRgb(255, 255, 255)) << "a swatch of no colour";
+    EXPECT_EQ(p.pixel(2, 2), qRgb(0, 0, 0));
 }
 
 TEST_F(ColorButton, ComponentsOutsideTheRangeAreHeldAtItsEnds)

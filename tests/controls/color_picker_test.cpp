@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, PickerAnswerText, ::testing::Values(
     Case{"rgb 0.2,0.4,0.6", true, Answer::Rgb, 0.2, 0.4, 0.6, 0},
     Case{"gray 0.25", true, Answer::Gray, 0.25, 0, 0, 0},
     Case{"cmyk 1 0.5 0 0.25", true, Answer::Cmyk, 1, 0.5, 0, 0.25},
+    Case{"custom Spot 0.3", true, Answer::Custom, 0.3, 0, 0, 0},
+    Case{"custom Spot", false, Answer::Cancelled, 0, 0, 0, 0},
+    Case{"custom 0.3", false, Answer::Cancelled, 0, 0, 0, 0},
     Case{"pattern", true, Answer::Pattern, 0, 0, 0, 0},
     Case{"gradient", true, Answer::Gradient, 0, 0, 0, 0},
     Case{"none", true, Answer::None, 0, 0, 0, 0},
@@ -66,6 +69,15 @@ protected:
         color_picker::ClearScript();
     }
 };
+
+TEST(PickerAnswer, ACustomColoursNameMayHoldBlanks)
+{
+    Answer a;
+    ASSERT_TRUE(color_picker::ParseAnswer("custom Pantone Warm Red 0.5", &a));
+    EXPECT_EQ(a.kind, Answer::Custom);
+    EXPECT_EQ(a.name, "Pantone Warm Red");
+    EXPECT_DOUBLE_EQ(a.values[0], 0.5);
+}
 
 TEST_F(ColorPicker, QueuedAnswersComeFirstThenTheEnvironmentsListWithItsLastRepeating)
 {

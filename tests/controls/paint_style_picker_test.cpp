@@ -56,6 +56,25 @@ TEST_F(PaintStylePicker, AnAcceptedColourFillsTheRecordInItsKind)
     EXPECT_TRUE(host.unexpectedCalls().empty());
 }
 
+TEST_F(PaintStylePicker, CustomColoursStartAsTheDocumentShowsThemAndCanBePicked)
+{
+    OpenDocumentWithCustomColours();
+    color_picker::Script({"custom Pale Green 0.3", "custom Unknown Ink 1"});
+    AIColor c{};
+    c.kind = kCustomColor;
+    c.c.c.color = edgehost::CustomColorHandle("Spot Red");
+    c.c.c.tint = 0.5f;
+    ASSERT_TRUE(sAIPaintStyle->DisplayColorPicker(&c));
+    EXPECT_EQ(color_picker::LastStart(), QColor(255, 128, 128));
+    EXPECT_EQ(c.kind, kCustomColor);
+    EXPECT_EQ(c.c.c.color, edgehost::CustomColorHandle("Pale Green"));
+    EXPECT_FLOAT_EQ(c.c.c.tint, 0.3f);
+
+    // A name the document does not define cannot be chosen.
+    EXPECT_FALSE(sAIPaintStyle->DisplayColorPicker(&c));
+    EXPECT_EQ(c.c.c.color, edgehost::CustomColorHandle("Pale Green"));
+}
+
 TEST_F(PaintStylePicker, CancelAnswersFalseAndLeavesTheRecord)
 {
     color_picker::Script({"cancel"});

@@ -4,43 +4,34 @@
 
 #include <ColorPicker.h>
 
-#include "edgehost/SuiteImpl.h"
+#include "DocumentSuites.h"
 #include "suites/PaintStyleSuite.h"
 
+namespace edgehost {
 namespace {
 
 int Channel(double c) { return static_cast<int>(std::clamp(c, 0.0, 1.0) * 255.0 + 0.5); }
 
-// The starting colour as the dialog shows it: gray as a level of light, CMYK by the naive
-// conversion; any other paint starts from white.
+// The starting colour as the document shows it; a paint that is no plain colour, or a custom colour
+// the document does not know, starts from white.
 QColor StartingColor(const AIColor& color)
 {
-  switch (color.kind) {
-  case kGrayColor: {
-    const int g = Channel(color.c.g.gray);
-    return QColor(g, g, g);
+  Color start;
+  if (FromHostColor(color, start) == kNoErr) {
+    if (const auto rgb = displayRGB(start, CurrentDocument()))
+      return QColor(Channel((*rgb)[0]), Channel((*rgb)[1]), Channel((*rgb)[2]));
   }
-  case kThreeColor:
-    return QColor(Channel(color.c.rgb.red), Channel(color.c.rgb.green), Channel(color.c.rgb.blue));
-  case kFourColor: {
-    const double k = 1.0 - color.c.f.black;
-    return QColor(Channel((1.0 - color.c.f.cyan) * k), Channel((1.0 - color.c.f.magenta) * k),
-                  Channel((1.0 - color.c.f.yellow) * k));
-  }
-  default:
-    return QColor(255, 255, 255);
-  }
+  return QColor(255, 255, 255);
 }
 
 AIReal Real(double v) { return static_cast<AIReal>(v); }
 
 ASBoolean DisplayColorPicker(AIColor* color)
 {
-  edgehost::Note(kAIPaintStyleSuite, 25);
+  Note(kAIPaintStyleSuite, 25);
   if (color == nullptr)
     return false;
-  const color_picker::Answer answer =
-    color_picker::Pick(StartingColor(*color), QStringLiteral("Color Picker"));
+  const color_picker::Answer answer = color_picker::Pick(StartingColor(*color), QStringLiteral("Color Picker"));
   AIColor chosen{};
   switch (answer.kind) {
   case color_picker::Answer::Cancelled:
@@ -57,6 +48,14 @@ ASBoolean DisplayColorPicker(AIColor* color)
     chosen.kind = kFourColor;
     chosen.c.f = {Real(answer.values[0]), Real(answer.values[1]), Real(answer.values[2]), Real(answer.values[3])};
     break;
+  case color_picker::Answer::Custom:
+    // A name the document does not define cannot be picked: the user is taken to have cancelled.
+    if (!CurrentDocument() || !CurrentDocument()->findCustomColor(answer.name))
+      return false;
+    chosen.kind = kCustomColor;
+    chosen.c.c.color = CustomColorHandle(answer.name);
+    chosen.c.c.tint = Real(answer.values[0]);
+    break;
   case color_picker::Answer::Pattern:
     chosen.kind = kPattern;
     break;
@@ -72,5 +71,6 @@ ASBoolean DisplayColorPicker(AIColor* color)
 }
 
 } // namespace
+} // namespace edgehost
 
-EDGEHOST_SUITE(AIPaintStyleSuite, kAIPaintStyleSuite) { suite.DisplayColorPicker = DisplayColorPicker; }
+EDGEHOST_SUITE(AIPaintStyleSuite, kAIPaintStyleSuite) { suite.DisplayColorPicker = edgehost::DisplayColorPicker; }

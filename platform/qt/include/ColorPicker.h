@@ -13,6 +13,7 @@
 //   #rrggbb                 an RGB colour in hexadecimal
 //   rgb R G B               an RGB colour, components from 0 to 1
 //   gray G | cmyk C M Y K   a colour of that kind, components from 0 to 1
+//   custom NAME T           the document's custom colour NAME (may hold blanks) at tint T
 //   pattern | gradient | none   a paint that is not a plain colour
 // (numbers separated by blanks or commas, always with a decimal point).
 
@@ -25,9 +26,10 @@
 namespace color_picker {
 
 struct Answer {
-    enum Kind { Cancelled, Rgb, Gray, Cmyk, Pattern, Gradient, None };
+    enum Kind { Cancelled, Rgb, Gray, Cmyk, Custom, Pattern, Gradient, None };
     Kind kind = Cancelled;
-    double values[4] = {0, 0, 0, 0};
+    double values[4] = {0, 0, 0, 0};  // a custom colour's tint in values[0]
+    std::string name;                 // a custom colour's name
 };
 
 // Reads one answer's text; false when it is none of the forms above.

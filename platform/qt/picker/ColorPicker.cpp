@@ -82,6 +82,23 @@ bool ParseAnswer(const std::string& text, Answer* answer)
     } else if (word == "cmyk") {
         a.kind = Answer::Cmyk;
         numbers = 4;
+    } else if (word == "custom") {
+        // The name is every word up to the tint, the last one.
+        std::vector<std::string> words;
+        std::string w;
+        while (in >> w)
+            words.push_back(w);
+        if (words.size() < 2)
+            return false;
+        std::istringstream tint(words.back());
+        tint.imbue(std::locale::classic());
+        std::string rest;
+        if (!(tint >> a.values[0]) || (tint >> rest))
+            return false;
+        words.pop_back();
+        a.kind = Answer::Custom;
+        for (const std::string& part : words)
+            a.name += (a.name.empty() ? "" : " ") + part;
     } else if (word == "pattern") {
         a.kind = Answer::Pattern;
     } else if (word == "gradient") {
