@@ -1,7 +1,21 @@
-// The plug-in object: created by the framework when the host starts the plug-in.
+// The plug-in object: created by the framework when the host starts the plug-in, deleted when the
+// host shuts it down. Its start-up, shutdown, reload and message wrapper live in Edgeloft.cpp;
+// the menu command, the menu update and action playback in EdgeloftCommands.cpp; the
+// preferences in EdgeloftPreferences.cpp.
 #pragma once
 
+#include <string>
+
+#include "Localization.h"
+#include "ai/UnicodeString.h"
 #include "framework/Plugin.h"
+#include "TELVAR_FinishingParameters.h"
+
+class QApplication;
+
+namespace telvar_el {
+class IllustratorFinishingParameters;
+}
 
 namespace telvar {
 namespace plugin {
@@ -11,8 +25,44 @@ public:
   explicit Edgeloft(SPPluginRef reference);
   ~Edgeloft() override;
 
-  // Makes a plug-in object whose code was reloaded an Edgeloft again.
+  ASErr StartupPlugin(SPInterfaceMessage* message) override;
+  ASErr PostStartupPlugin() override;
+  ASErr ShutdownPlugin(SPInterfaceMessage* message) override;
+  ASErr Message(char* caller, char* selector, void* message) override;
+  ASErr Notify(AINotifierMessage* message) override;
+  ASErr GoAction(DoActionMessage* message) override;
+  ASErr GoMenuItem(AIMenuMessage* message) override;
+  ASErr UpdateMenuItem(AIMenuMessage* message) override;
+
+  ASErr AddMenus(SPInterfaceMessage* message);
+  ASErr AddNotifiers(SPInterfaceMessage* message);
+  ASErr AddAction(SPInterfaceMessage* message);
+  ai::UnicodeString getString(std::string key);
+  void RecordFinishAction(const telvar_el::IllustratorFinishingParameters& parameters);
+  void LoadPreferences(telvar_fl::FinishingParameters* parameters);
+  void SavePreferences(telvar_fl::FinishingParameters* parameters);
+
+  // Sets the locale and the base folder of every string table from the host and reloads
+  // "strings.xml" into localization; answers the bundle's resource folder. When the host gives no
+  // plug-in folder, the base folder becomes one that holds no file, so nothing is read from the
+  // working directory.
+  std::string LoadStrings(SPMessageData* message);
+
+  // Makes a plug-in object whose code was reloaded an Edgeloft again, with an empty string table.
   static void FixupVTable(Edgeloft* plugin);
+
+  // The folder of the bundle's resources, relative to the folder that holds the bundle.
+  static constexpr const char* kResourceSubfolder = "Edgeloft.aip/Contents/Resources/";
+  // A base folder under which no file can exist.
+  static constexpr const char* kNoResourceFolder = "/dev/null/";
+
+  QApplication* qtApplication;
+  AIMenuItemHandle editMenuItem;
+  AIMenuItemHandle helpMenuItem;
+  AINotifierHandle shutdownNotifier;
+  telvar::locale::Localization localization;
+  // The argument count a QApplication is made with must outlive it.
+  int qtArgumentCount;
 };
 
 } // namespace plugin

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "edgehost/Host.h"
 
@@ -16,13 +17,18 @@ TEST(Bundle, LoadsStartsAndShutsDownReleasingEverySuiteInOrder)
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_NE(host.pluginGlobals(), nullptr);
   EXPECT_EQ(host.pluginName(), "Edgeloft");
-  ASSERT_EQ(host.acquireLog().size(), 48u) << "six basic suites, then the plug-in's 42";
-  EXPECT_EQ(host.acquireLog()[0], "SP Access Suite");
-  EXPECT_EQ(host.acquireLog()[6], "AI Menu Suite");
-  EXPECT_EQ(host.acquireLog()[47], "SP Runtime Suite");
+  // Six basic suites, then the plug-in's 42; the menus acquire the menu suite again for a while.
+  ASSERT_GE(host.acquireLog().size(), 48u);
+  std::vector<std::string> tables(host.acquireLog().begin(), host.acquireLog().begin() + 48);
+  EXPECT_EQ(tables[0], "SP Access Suite");
+  EXPECT_EQ(tables[6], "AI Menu Suite");
+  EXPECT_EQ(tables[47], "SP Runtime Suite");
+  std::size_t releasedBefore = host.releaseLog().size();
   ASSERT_EQ(host.shutdown(), kNoErr);
   EXPECT_EQ(host.pluginGlobals(), nullptr);
-  EXPECT_EQ(host.releaseLog(), host.acquireLog());
+  std::vector<std::string> released(host.releaseLog().begin() + static_cast<long>(releasedBefore),
+                                    host.releaseLog().end());
+  EXPECT_EQ(released, tables);
   for (const auto& suite : host.suiteNames())
     EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
   EXPECT_TRUE(host.unexpectedCalls().empty());

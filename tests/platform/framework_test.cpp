@@ -91,11 +91,14 @@ TEST_F(Framework, ARefusedSuiteEndsStartupWithTheHostCodeAndDeletesTheObject)
   EXPECT_EQ(host.heldCount(kAINotifierSuite), 0);
 }
 
-TEST_F(Framework, ANullSuiteCountsAsMissing)
+TEST_F(Framework, ASuiteAnsweredWithoutATableIsNoFailure)
 {
   host.answerNullSuite(kAINotifierSuite);
-  EXPECT_EQ(host.startup(), kSuiteNotFoundErr);
-  EXPECT_EQ(gCounters.alive, 0);
+  EXPECT_EQ(host.startup(), kNoErr);
+  EXPECT_EQ(gCounters.alive, 1);
+  EXPECT_TRUE(host.notifiers().empty()) << "no notifier suite, no notifier";
+  EXPECT_EQ(host.shutdown(), kNoErr);
+  EXPECT_EQ(host.heldCount(kAINotifierSuite), 0);
 }
 
 TEST_F(Framework, ErrorsAreReportedOnceWithinFiveSeconds)

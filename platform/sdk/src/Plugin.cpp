@@ -41,7 +41,7 @@ void DescribeCode(ASErr error, char* out, std::size_t size)
 } // namespace
 
 Plugin::Plugin(SPPluginRef pluginRef)
-  : fPluginRef(pluginRef), fPluginName{}, fAppStartedNotifier(nullptr), fLastError(kNoErr),
+  : fPluginRef(pluginRef), fPluginName{}, fAppStartedNotifier(nullptr), fHoldsSuites(false), fLastError(kNoErr),
     fLastErrorTime(0), fErrorShown(false)
 {
 }
@@ -58,17 +58,21 @@ void Plugin::SetPluginName(const char* name)
 
 ASErr Plugin::AcquireSuites()
 {
+  fHoldsSuites = true;   // also after a failure: what was acquired is released with the object
   return edgesdk::AcquireSuites(sSPBasic);
 }
 
 void Plugin::ReleaseSuites()
 {
+  if (!fHoldsSuites)
+    return;
+  fHoldsSuites = false;
   edgesdk::ReleaseSuites();
 }
 
 bool Plugin::SuitesAcquired() const
 {
-  return edgesdk::SuitesHeld();
+  return fHoldsSuites && edgesdk::SuitesHeld();
 }
 
 ASErr Plugin::StartupPlugin(SPInterfaceMessage* message)
@@ -76,9 +80,13 @@ ASErr Plugin::StartupPlugin(SPInterfaceMessage* message)
   ASErr error = AcquireSuites();
   if (error != kNoErr)
     return error;
-  error = sSPPlugins->SetPluginName(message->d.self, fPluginName);
-  if (error != kNoErr)
-    return error;
+  if (sSPPlugins != nullptr) {
+    error = sSPPlugins->SetPluginName(message->d.self, fPluginName);
+    if (error != kNoErr)
+      return error;
+  }
+  if (sAINotifier == nullptr)
+    return kNoErr;
   char notifierName[kMaxPluginNameLength + 32];
   std::snprintf(notifierName, sizeof notifierName, "%s App Started Notifier", fPluginName);
   return sAINotifier->AddNotifier(message->d.self, notifierName, kAIApplicationStartedNotifier,

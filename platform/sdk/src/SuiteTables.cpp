@@ -39,8 +39,8 @@ ASErr AcquireTable(SPBasicSuite* basic, ImportSuite* table, int& held)
     ASErr error = basic->AcquireSuite(entry->name, entry->version, &suite);
     if (error != kNoErr)
       return error;
-    if (suite == nullptr)
-      return kSuiteNotFoundErr;  // a null suite is as good as none
+    // A host may answer 0 and deliver no suite: not a failure; the pointer stays null and the
+    // code that can do without the suite tests it.
     *static_cast<const void**>(entry->suite) = suite;
     ++held;
   }

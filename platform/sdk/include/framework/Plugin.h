@@ -61,6 +61,7 @@ protected:
   AINotifierHandle fAppStartedNotifier;
 
 private:
+  bool fHoldsSuites;   // this object acquired the suites it has not released yet
   ASErr fLastError;
   uint64_t fLastErrorTime;
   bool fErrorShown;

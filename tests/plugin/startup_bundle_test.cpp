@@ -1,0 +1,252 @@
+// The real bundle through the host: start-up, its failures, messages, shutdown and reload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+#include "edgehost/Host.h"
+
+namespace {
+
+const ASErr kRefused = EDGE_FOURCC('N', 'O', 'P', 'E');
+
+struct Started : ::testing::Test {
+  void SetUp() override { host.loadBundle(EDGELOFT_BUNDLE_PATH); }
+  edgehost::Host host;
+};
+
+using Startup = Started;
+
+TEST_F(Startup, AddsBothMenuItemsTheCommandKeyTheNotifierTheTimerAndTheAction)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  EXPECT_TRUE(host.alerts().empty());
+
+  auto groups = host.menuGroups();
+  ASSERT_EQ(groups.size(), 4u);
+  EXPECT_EQ(groups[2].name, "TELVARPluginsEdit");
+  EXPECT_EQ(groups[3].name, "TELVARPluginsHelp");
+
+  auto submenu = host.findMenuItem("Ardeno Plug-ins");
+  ASSERT_TRUE(submenu);
+  EXPECT_EQ(submenu->group, "Edit");
+  EXPECT_EQ(submenu->submenu, "TELVARPluginsEdit");
+  auto edit = host.findMenuItem("Edgeloft Print Finishing\u2026");
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->group, "TELVARPluginsEdit");
+  EXPECT_EQ(edit->cmdChar, 'U');
+  EXPECT_EQ(edit->modifiers, 2);
+  auto helpMenu = host.findMenuItem("Ardeno Plug-ins Help");
+  ASSERT_TRUE(helpMenu);
+  EXPECT_EQ(helpMenu->group, "Help Menu");
+  auto help = host.findMenuItem("Edgeloft Help\u2026");
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->group, "TELVARPluginsHelp");
+  EXPECT_EQ(help->cmdChar, 0);
+
+  auto notifiers = host.notifiers();
+  ASSERT_EQ(notifiers.size(), 2u);
+  EXPECT_EQ(notifiers[0].name, "Edgeloft App Started Notifier");
+  EXPECT_EQ(notifiers[1].name, "Edgeloft AI Application Shutdown Notifier");
+  EXPECT_EQ(notifiers[1].type, "AI Application Shutdown Notifier");
+  auto timers = host.timers();
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_EQ(timers[0].name, "Dialog Close Timer");
+  EXPECT_EQ(timers[0].period, 60);
+
+  auto action = host.findActionEvent("TELVAR_Edgeloft");
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->localizedName, "Edgeloft");
+  EXPECT_EQ(action->version, 1);
+  EXPECT_EQ(host.liveCount("actionType"), 0u) << "the parameter type is deleted after registering";
+  EXPECT_TRUE(host.unexpectedCalls().empty());
+}
+
+TEST_F(Startup, DeclaresTheFortyFourKeysWithNumbersTypesAndLabels)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  auto action = host.findActionEvent("TELVAR_Edgeloft");
+  ASSERT_TRUE(action);
+  ASSERT_EQ(action->keys.size(), 44u);
+  // The type of each key, by index: b bool, r real, l long.
+  const std::string types = "bbbbrrrrblrrrrbbbrrrrrbrlrlbrlrlbrlrlbrlrlbr";
+  ASSERT_EQ(types.size(), 44u);
+  for (std::size_t i = 0; i < 44; ++i) {
+    const auto& key = action->keys[i];
+    EXPECT_EQ(key.key, 0xAAAAAAAAu + i) << i;
+    ActionParamTypeID type = types[i] == 'b' ? actionTypeBool : types[i] == 'r' ? actionTypeReal : actionTypeInteger;
+    EXPECT_EQ(key.type, type) << i;
+    EXPECT_TRUE(key.show) << i;
+    ASSERT_GE(key.name.size(), 3u);
+    EXPECT_EQ(key.name.substr(key.name.size() - 2), ": ") << key.name;
+    EXPECT_EQ(key.name.find("[key="), std::string::npos) << key.name;
+  }
+  EXPECT_EQ(action->keys[43].key, 0xAAAAAAD5u);
+}
+
+TEST_F(Startup, TitlesAndLabelsFollowTheHostLanguage)
+{
+  host.setLocale("de_DE");
+  ASSERT_EQ(host.startup(), kNoErr);
+  EXPECT_TRUE(host.findMenuItem("Edgeloft-Druckweiterverarbeitung\u2026"));
+  EXPECT_TRUE(host.findMenuItem("Hilfe zu Ardeno-Zusatzmodulen"));
+  EXPECT_TRUE(host.findMenuItem("Ardeno Plug-ins")) << "the Edit submenu's title is fixed";
+  auto action = host.findActionEvent("TELVAR_Edgeloft");
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->keys[0].name, "Beschnitt oben: ");
+  EXPECT_EQ(action->keys[43].name, "Ma\u00DFstab: ");
+}
+
+TEST_F(Startup, ALocaleNameOfAnotherLengthFallsBackToEnglishTexts)
+{
+  host.setLocale("de");   // two characters: no language at all, so the English fallback
+  ASSERT_EQ(host.startup(), kNoErr);
+  EXPECT_TRUE(host.findMenuItem("Edgeloft Print Finishing\u2026"));
+}
+
+TEST_F(Startup, WithoutAPluginFolderNothingIsReadFromTheWorkingDirectory)
+{
+  host.setPluginFileSpecification("");   // the host cannot say where the plug-in lies
+  ASSERT_EQ(host.startup(), kNoErr);
+  // The titles show the table's keys: no strings were found anywhere.
+  EXPECT_TRUE(host.findMenuItem("edit_menu_hallmere_mac"));
+  EXPECT_TRUE(host.findMenuItem("help_hallmere_elipses_mac"));
+}
+
+struct RefusedSuite : ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedSuite, EndsStartupWithTheHostCodeDeletingTheObject)
+{
+  edgehost::Host host;
+  host.loadBundle(EDGELOFT_BUNDLE_PATH);
+  host.refuseSuite(GetParam());
+  EXPECT_EQ(host.startup(), kSuiteNotFoundErr);
+  EXPECT_EQ(host.pluginGlobals(), nullptr);
+  for (const auto& suite : host.suiteNames())
+    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  EXPECT_EQ(host.liveCount("string"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Required, RefusedSuite,
+                         ::testing::Values("SP Plug-ins Suite", "ADM Basic Suite", "AI Menu Suite",
+                                           "AI Folders Suite", "AI Action Manager Suite", "SP Runtime Suite"));
+
+TEST_F(Startup, AFailingCommandKeyCallEndsStartupWithItsCode)
+{
+  host.failFunction(kAIMenuSuite, 27, kRefused);
+  EXPECT_EQ(host.startup(), kRefused);
+  EXPECT_EQ(host.pluginGlobals(), nullptr);
+  EXPECT_EQ(host.timers().size(), 0u) << "no later step ran";
+  ASSERT_EQ(host.alerts().size(), 1u) << "the framework reports the code";
+  EXPECT_NE(host.alerts()[0].find("'NOPE'"), std::string::npos);
+}
+
+TEST_F(Startup, AnItemThatCouldNotBeAddedGetsTheCommandKeyCallWithANullItem)
+{
+  host.failFunction(kAIMenuSuite, 0, kRefused, 1);   // the submenu item is made, the item is not
+  EXPECT_EQ(host.startup(), kBadParameterErr) << "the host refuses the null item";
+  EXPECT_EQ(host.pluginGlobals(), nullptr);
+  EXPECT_EQ(host.callCount(kAIMenuSuite, 27), 1);
+}
+
+TEST_F(Startup, AHostErrorInsideAWrapperEndsStartupWithItsCode)
+{
+  host.failFunction(kAIUnicodeStringSuite, 0, kOutOfMemoryErr);
+  EXPECT_EQ(host.startup(), kOutOfMemoryErr);
+  EXPECT_EQ(host.pluginGlobals(), nullptr);
+  for (const auto& suite : host.suiteNames())
+    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+}
+
+TEST_F(Startup, AFailureWhileDeclaringKeysDeletesTheParameterTypeToo)
+{
+  host.failFunction(kAIActionManagerSuite, 18, kRefused, 10);
+  EXPECT_EQ(host.startup(), kRefused);
+  EXPECT_EQ(host.liveCount("actionType"), 0u);
+  EXPECT_TRUE(host.actionEvents().empty());
+  host.clearFailures();
+  host.clearAlerts();
+  host.failFunction(kAIActionManagerSuite, 0, kRefused);
+  EXPECT_EQ(host.startup(), kRefused);
+  EXPECT_EQ(host.liveCount("actionType"), 0u);
+}
+
+TEST_F(Startup, AHostWithoutTheActionManagerStartsWithoutAnAction)
+{
+  host.answerNullSuite(kAIActionManagerSuite);
+  ASSERT_EQ(host.startup(), kNoErr);
+  EXPECT_TRUE(host.actionEvents().empty());
+  EXPECT_TRUE(host.findMenuItem("Edgeloft Print Finishing\u2026"));
+  EXPECT_EQ(host.shutdown(), kNoErr);
+}
+
+using Messages = Started;
+
+TEST_F(Messages, TimerAndNotifiersAnswerZeroWithoutAction)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  host.clearCallLog();
+  EXPECT_EQ(host.goTimer(host.timers().at(0).handle), kNoErr);
+  EXPECT_EQ(host.notify(kAIApplicationStartedNotifier), kNoErr);
+  EXPECT_EQ(host.notify(kAIApplicationShutdownNotifier), kNoErr);
+  EXPECT_TRUE(host.alerts().empty());
+  EXPECT_TRUE(host.callLog().empty()) << "no host call for any of them";
+}
+
+TEST_F(Messages, AFailedHostCallShowsTheExceptionAlertAndAnswersItsCode)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  host.freezeClock();
+  host.failFunction(kAIMenuSuite, 12, kRefused);   // disabling the command, with no document open
+  auto edit = host.findMenuItem("Edgeloft Print Finishing\u2026");
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(host.updateMenuItem(edit->handle), kRefused);
+  ASSERT_EQ(host.alerts().size(), 2u) << "the exception, then the framework's report; the entry's is held back";
+  std::regex exception("Exception: err=" + std::to_string(kRefused) + ", line=[0-9]+, file='.*EdgeloftCommands\\.cpp'");
+  EXPECT_TRUE(std::regex_match(host.alerts()[0], exception)) << host.alerts()[0];
+  EXPECT_NE(host.alerts()[1].find("'NOPE'"), std::string::npos) << host.alerts()[1];
+}
+
+TEST_F(Messages, ShutdownReleasesEverySuiteInOrderAndLeavesNoHostObject)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  std::vector<std::string> table(host.acquireLog().end() - 48, host.acquireLog().end());
+  // The menu helper acquires and releases the menu suite twice during start-up.
+  std::size_t released = host.releaseLog().size();
+  ASSERT_EQ(host.shutdown(), kNoErr);
+  EXPECT_EQ(host.pluginGlobals(), nullptr);
+  std::vector<std::string> order(host.releaseLog().begin() + static_cast<long>(released), host.releaseLog().end());
+  std::vector<std::string> expected = host.acquireLog();
+  expected.erase(std::remove(expected.begin(), expected.end(), "AI Menu Suite"), expected.end());
+  order.erase(std::remove(order.begin(), order.end(), "AI Menu Suite"), order.end());
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(order.front(), "SP Access Suite");
+  EXPECT_EQ(order.back(), "SP Runtime Suite");
+  for (const auto& suite : host.suiteNames())
+    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  EXPECT_EQ(host.liveCount("string"), 0u);
+  EXPECT_EQ(host.liveCount("filePath"), 0u);
+  EXPECT_EQ(host.liveCount("numberFormat"), 0u);
+}
+
+TEST_F(Messages, ReloadRestoresThePluginAndItsSuites)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  auto edit = host.findMenuItem("Edgeloft Print Finishing\u2026");
+  ASSERT_TRUE(edit);
+  void* object = host.pluginGlobals();
+  EXPECT_EQ(host.unload(), kNoErr);
+  EXPECT_EQ(host.heldCount(kAIMenuSuite), 0);
+  EXPECT_EQ(host.reload(), kNoErr);
+  EXPECT_EQ(host.pluginGlobals(), object);
+  EXPECT_EQ(host.heldCount(kAIMenuSuite), 1);
+  // The object still knows its items: the command is disabled without a document.
+  EXPECT_EQ(host.updateMenuItem(edit->handle), kNoErr);
+  EXPECT_FALSE(host.findMenuItem("Edgeloft Print Finishing\u2026")->enabled);
+  EXPECT_EQ(host.goTimer(host.timers().at(0).handle), kNoErr);
+  EXPECT_EQ(host.shutdown(), kNoErr);
+  EXPECT_EQ(host.heldCount(kAIMenuSuite), 0);
+}
+
+} // namespace
