@@ -133,6 +133,7 @@ const char* const kDocumentUsage =
     "  --save FILE         write the document file afterwards\n"
     "  --png FILE          render the crop box (else the artboard) to a PNG afterwards\n"
     "  --ppi N             resolution of the PNG (default 72)\n"
+    "  --area L,B,R,T      the part of the document the PNG shows, in points (default the crop box)\n"
     "  --pdf FILE          render the crop box (else the artboard) to a one-page PDF afterwards\n"
     "Parameter names (lengths in points, or with in, mm, cm; colours as fractions; three colour\n"
     "components make RGB, four CMYK; fill style 0 coloured, 1 mirrored, 2 stretched edge, 3 none;\n"
@@ -170,6 +171,15 @@ bool ParseDocumentOption(const std::string& arg, const std::function<std::string
     std::string v = value("--ppi");
     options.ppi = std::atof(v.c_str());
     if (!(options.ppi > 0) || options.ppi > 2400) throw std::runtime_error("--ppi takes a number above 0 up to 2400");
+  } else if (arg == "--area") {
+    std::string v = value("--area");
+    std::vector<double> edges;
+    std::stringstream in(v);
+    std::string part;
+    while (std::getline(in, part, ',')) edges.push_back(Real(Trim(part)));
+    if (edges.size() != 4 || !(edges[2] > edges[0]) || !(edges[3] > edges[1]))
+      throw std::runtime_error("--area takes LEFT,BOTTOM,RIGHT,TOP with right above left and top above bottom");
+    options.area = Rect{edges[0], edges[1], edges[2], edges[3]};
   } else {
     return false;
   }
@@ -284,6 +294,7 @@ int WriteResults(const DocumentOptions& options) {
     if (!options.png.empty()) {
       RenderOptions render;
       render.ppi = options.ppi;
+      render.area = options.area;
       renderPng(*doc, options.png, render);
       QImage check(QString::fromStdString(options.png));
       std::printf("rendered %s (%d by %d pixels at %g ppi)\n", options.png.c_str(), check.width(), check.height(),

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "edgehost/Host.h"
+#include "edgehost/document.h"
 
 namespace edgehost {
 namespace app {
@@ -20,6 +22,7 @@ struct DocumentOptions {
   int cancelAt = 0;                     // the user cancels at this progress update (1 = the first)
   std::string save, png, pdf;
   double ppi = 72;
+  std::optional<Rect> area;             // what the PNG shows; default the crop box, else the artboard
 };
 
 extern const char* const kDocumentUsage;

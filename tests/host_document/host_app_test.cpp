@@ -63,6 +63,14 @@ TEST_F(HostApp, OpensSavesAndRendersADocument) {
   EXPECT_EQ(qRed(ring), 255);
   EXPECT_NEAR(qGreen(ring), 115, 1);
   EXPECT_EQ(qBlue(ring), 0);
+  // A part of the page, at a high resolution: the raster's top-left pixel (black) at 6 points a pixel.
+  r = RunHost("-q --open '" + Sample("label-cmyk.xml") + "' --png '" + Out("detail.png") +
+              "' --ppi 720 --area 200,178,212,190 '" + EDGELOFT_BUNDLE_PATH + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  QImage detail(QString::fromStdString(Out("detail.png")));
+  ASSERT_EQ(detail.size(), QSize(120, 120));
+  EXPECT_EQ(detail.pixel(30, 30), qRgb(0, 0, 0));
+  EXPECT_EQ(detail.pixel(90, 30), qRgb(255, 115, 0));  // CMYK 0, 140/255, 1, 0
   std::ifstream pdf(Out("label.pdf"), std::ios::binary);
   std::stringstream text;
   text << pdf.rdbuf();
@@ -82,6 +90,8 @@ TEST_F(HostApp, BadDocumentsAndOptionsAreClearErrors) {
       {"--finish", 2, "--finish needs a document"},
       {"--ppi 0", 2, "--ppi takes a number above 0"},
       {"--cancel-at x", 2, "--cancel-at takes a number from 1"},
+      {"--area 1,2,3", 2, "--area takes LEFT,BOTTOM,RIGHT,TOP"},
+      {"--area 5,0,1,1", 2, "--area takes LEFT,BOTTOM,RIGHT,TOP"},
       {"--png '" + Out("x.png") + "'", 2, "no document is open"},
       {"--open '" + Sample("poster.xml") + "' --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
       {"--open '" + Sample("poster.xml") + "' --finish --set bleed=9", 2, "no parameter named \"bleed\""},
