@@ -254,6 +254,7 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
   }
   ClearProgress();
   CancelAtTest(options.cancelAt);
+  const Document before = *CurrentDocument();
   AIActionParamValueRef block = host.newValueBlock(values);
   ASErr answer = host.doAction(block, kDialogOff);
   host.disposeValueBlock(block);
@@ -265,6 +266,18 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
                 p.values.front(), p.values.back(), p.maxima.back(), p.shown ? " (bar left open)" : "");
   if (options.cancelAt > 0 && p.cancelTests >= options.cancelAt)
     std::printf("cancelled at update %d\n", options.cancelAt);
+  if (const Document* after = CurrentDocument()) {
+    if (*after == before) {
+      std::printf("document: unchanged\n");
+    } else {
+      std::printf("document: %d top-level layers (was %d), %zu objects (was %zu)", after->layerCount(),
+                  before.layerCount(), after->objectCount(), before.objectCount());
+      if (after->cropBox && after->cropBox != before.cropBox)
+        std::printf(", crop box %g, %g to %g, %g", after->cropBox->left, after->cropBox->bottom, after->cropBox->right,
+                    after->cropBox->top);
+      std::printf("\n");
+    }
+  }
   return answer == kNoErr ? 0 : 1;
 }
 
