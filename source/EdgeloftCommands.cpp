@@ -4,6 +4,7 @@
 #include "Edgeloft.h"
 #include "EdgeloftSuites.h"
 #include "IllustratorFinishingParameters.h"
+#include "TELVAR_FinishingFunctions.h"
 
 namespace telvar {
 namespace plugin {
@@ -26,9 +27,14 @@ ASErr Edgeloft::UpdateMenuItem(AIMenuMessage* message)
   return kNoErr;
 }
 
-ASErr Edgeloft::GoAction(DoActionMessage*)
+// Playback runs the recorded step as it stands: its lengths were divided by the scale
+// when it was recorded. Whatever the host asks, no dialog is shown, and nothing is
+// read from or written to the preferences, reloaded or recorded.
+ASErr Edgeloft::GoAction(DoActionMessage* message)
 {
-  return kUnhandledMsgErr;
+  const telvar_el::IllustratorFinishingParameters parameters(message->param);
+  telvar_el::Execute(parameters, &message->d);
+  return kNoErr;
 }
 
 void Edgeloft::RecordFinishAction(const telvar_el::IllustratorFinishingParameters& parameters)

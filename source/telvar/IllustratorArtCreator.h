@@ -1,0 +1,41 @@
+// The host's side of the engine's art creator: every piece of generated art becomes
+// artwork of the current document, on a new top-level finishing layer of its own.
+#ifndef ILLUSTRATORARTCREATOR_H
+#define ILLUSTRATORARTCREATOR_H
+
+#include "TELVAR_AbstractArtCreator.h"
+#include "sdk/Types.h"
+
+namespace telvar_el {
+
+class IllustratorArtCreator : public telvar_fl::AbstractArtCreator {
+ public:
+  // Inserts a new top-level layer above all others, titled with the plug-in's name,
+  // or with the name followed by "~" and the smallest number that no top-level layer has.
+  IllustratorArtCreator();
+  // Leaves every layer and piece of art in the document, which owns them.
+  ~IllustratorArtCreator() override;
+
+  // Sets the document's crop box. A rectangle with an edge that is not a finite
+  // single-precision value is refused with an error and never reaches the document.
+  void SetMediaBox(const telvar_fl::Rect& box) const override;
+
+  // A mark: a solid white stroke under a black stroke dashed 4 on, 4 off.
+  void CreateLineArt(const telvar_fl::LineArt& art, telvar_fl::ProgressCallback* progress) const override;
+  // Coloured bleed: a filled, unstroked rectangle in the bleed sublayer.
+  void CreatePathArt(const telvar_fl::PathArt& art, telvar_fl::ProgressCallback* progress) const override;
+  // A grommet: three circles and a cross in a sublayer of its own.
+  void CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& art,
+                          telvar_fl::ProgressCallback* progress) const override;
+  void CreateRenderedArt(const telvar_fl::RenderedArt& art,
+                         telvar_fl::ProgressCallback* progress) const override;
+  void CreateDuplicatedArt(const telvar_fl::DuplicatedArt& art,
+                           telvar_fl::ProgressCallback* progress) const override;
+
+ private:
+  AILayerHandle topLayer;
+};
+
+}  // namespace telvar_el
+
+#endif
