@@ -2,6 +2,7 @@
 #include "CocoaHelper.h"
 #include "IllustratorQDialog.h"
 #include "Localization.h"
+#include "QTInchEdit.h"
 
 #include <NativeWindow.h>
 
@@ -18,16 +19,19 @@
 
 #include <functional>
 
+#include "ControlsHost.h"
+
 namespace {
 
 // A derived dialog as the plug-in makes them: OK sets the result and ends the loop.
 class SampleDialog : public telvar::plugin::IllustratorMacDialog {
 public:
     SampleDialog(QWidget* parent, const std::string& folder, const std::string& file)
-        : IllustratorMacDialog(parent, folder, file), field(new QLineEdit(this))
+        : IllustratorMacDialog(parent, folder, file), field(new QLineEdit(this)), length(new QTInchEdit(this))
     {
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(field);
+        layout->addWidget(length);
     }
     void Ok()
     {
@@ -41,12 +45,14 @@ public:
     }
     const std::string& Folder() const { return resourcePath; }
     QLineEdit* field;
+    QTInchEdit* length;
 };
 
-class DialogBase : public ::testing::Test {
+class DialogBase : public HostedControls {
 protected:
     void SetUp() override
     {
+        HostedControls::SetUp();
         ASSERT_TRUE(dir.isValid());
         QFile file(dir.filePath("dialogstrings.xml"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -64,7 +70,7 @@ protected:
     void TearDown() override
     {
         telvar::locale::Localization::SetLocale(telvar::locale::Locale("en"));
-        telvar::locale::Localization::SetBasePath("");
+        HostedControls::TearDown();
     }
 
     // Runs the dialog modally with f called from inside the loop; fails instead of hanging.
@@ -123,17 +129,20 @@ TEST_F(DialogBase, MissingStringsFileStillOpensAndAnswersKeys)
 
 TEST_F(DialogBase, EscapeAnywhereEndsTheDialogAsCancelledAlsoAfterChanges)
 {
-    SampleDialog dialog(nullptr, folder, "dialogstrings.xml");
-    bool ended = false;
-    Run(dialog, [&] {
-        QTest::keyClicks(dialog.field, "12");
-        QTest::keyClick(dialog.field, Qt::Key_Escape);  // reaches the dialog from a child
-        QCoreApplication::processEvents();
-        ended = native_ui::ModalDepth() == 0 || dialog.isHidden();
-    });
-    EXPECT_TRUE(ended);
-    EXPECT_FALSE(dialog.getResult());
-    EXPECT_EQ(native_ui::ModalDepth(), 0);
+    for (int child = 0; child < 2; ++child) {
+        SampleDialog dialog(nullptr, folder, "dialogstrings.xml");
+        QWidget* target = child == 0 ? static_cast<QWidget*>(dialog.field) : dialog.length;
+        bool ended = false;
+        Run(dialog, [&] {
+            target->setFocus();
+            QTest::keyClicks(target, "12");
+            QTest::keyClick(target, Qt::Key_Escape);  // reaches the dialog from a child
+            ended = dialog.isHidden();
+        });
+        EXPECT_TRUE(ended) << "child " << child;
+        EXPECT_FALSE(dialog.getResult());
+        EXPECT_EQ(native_ui::ModalDepth(), 0);
+    }
 }
 
 TEST_F(DialogBase, OkAnswersTrueAndCancelFalse)
