@@ -15,6 +15,8 @@ struct Counters {
   int postStartups = 0;
   int notifies = 0;
   ASErr menuAnswer = kNoErr;
+  bool shutdownThrows = false;
+  bool reloadThrows = false;
   enum { None, HostError, Other } menuThrows = None;
 } gCounters;
 
@@ -26,6 +28,13 @@ public:
     ++gCounters.alive;
   }
   ~TestPlugin() override { --gCounters.alive; }
+  ASErr ShutdownPlugin(SPInterfaceMessage* message) override
+  {
+    ASErr error = Plugin::ShutdownPlugin(message);
+    if (gCounters.shutdownThrows)
+      throw ai::Error(kOutOfMemoryErr);
+    return error;
+  }
   ASErr PostStartupPlugin() override
   {
     ++gCounters.postStartups;
@@ -132,6 +141,18 @@ TEST_F(Framework, NoExceptionLeavesTheEntryPoint)
   EXPECT_EQ(host.goMenuItem(nullptr), kCantHappenErr);
 }
 
+TEST_F(Framework, ShutdownAndReloadAnswerCodesInsteadOfExceptions)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  gCounters.reloadThrows = true;
+  EXPECT_EQ(host.reload(), kCantHappenErr);
+  gCounters.shutdownThrows = true;
+  EXPECT_EQ(host.shutdown(), kOutOfMemoryErr);
+  EXPECT_EQ(gCounters.alive, 0) << "the object is deleted all the same";
+  EXPECT_EQ(host.pluginGlobals(), nullptr);
+  EXPECT_EQ(host.heldCount(kADMBasicSuite), 0);
+}
+
 TEST_F(Framework, UnhandledMessagesAnswerZero)
 {
   ASSERT_EQ(host.startup(), kNoErr);
@@ -167,4 +188,6 @@ Plugin* AllocatePlugin(SPPluginRef ref)
 void FixupReload(Plugin*)
 {
   ++gCounters.fixups;
+  if (gCounters.reloadThrows)
+    throw std::runtime_error("cannot fix up");
 }

@@ -75,11 +75,11 @@ TEST_F(HostSuites, UncalledPositionsAreLoggedTraps)
 {
   auto* menu = Table<AIMenuSuite>(host, kAIMenuSuite);
   EXPECT_EQ(menu->gap1[4](), kUnexpectedCallErr);
-  auto* raster = Table<AIRasterSuite>(host, kAIRasterSuiteName);
-  EXPECT_EQ(raster->entry[63](), kUnexpectedCallErr);
+  auto* symbols = Table<AISymbolSuite>(host, kAISymbolSuiteName);
+  EXPECT_EQ(symbols->entry[63](), kUnexpectedCallErr);
   ASSERT_EQ(host.unexpectedCalls().size(), 2u);
   EXPECT_EQ(host.unexpectedCalls()[0], "unexpected call: AI Menu Suite #5");
-  EXPECT_EQ(host.unexpectedCalls()[1], "unexpected call: AI Raster Suite #63");
+  EXPECT_EQ(host.unexpectedCalls()[1], "unexpected call: AI Symbol Suite #63");
 }
 
 TEST_F(HostSuites, MenusStartWithEditAndHelpAndRejectNullOrStaleItems)
