@@ -52,17 +52,7 @@ std::string KeyText(char cmd, int16_t modifiers)
 {
   if (cmd == 0)
     return std::string();
-  std::string text = ", key ";
-  if (modifiers & kMenuItemCmdShiftModifier)
-    text += "Shift+";
-  if (modifiers & kMenuItemCmdOptionModifier)
-    text += "Option+";
-  if (modifiers & kMenuItemCmdControlModifier)
-    text += "Control+";
-  text += "Cmd+";
-  text += cmd;
-  text += " (modifiers " + std::to_string(modifiers) + ")";
-  return text;
+  return std::string(", key ") + cmd + " (modifiers " + std::to_string(modifiers) + ")";
 }
 
 std::string TypeText(ActionParamTypeID type)

@@ -74,4 +74,28 @@ TEST(Bundle, HostExecutableAnswersUsageAndLoadErrors)
   EXPECT_EQ(run(std::string("--menu 'No such item' '") + EDGELOFT_BUNDLE_PATH + "'"), 2);
 }
 
+TEST(Bundle, HostExecutableListsWhatThePluginRegistered)
+{
+  std::string command = std::string("'") + EDGELOFT_HOST_APP + "' --timer 'Dialog Close Timer' '" +
+                        EDGELOFT_BUNDLE_PATH + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe))
+    output += buffer;
+  EXPECT_EQ(WEXITSTATUS(::pclose(pipe)), 0) << output;
+  for (const char* line : {
+         "menu item: \"Edgeloft Print Finishing\u2026\" in TELVARPluginsEdit, enabled, key U (modifiers 2)\n",
+         "menu item: \"Edgeloft Help\u2026\" in TELVARPluginsHelp, enabled\n",
+         "notifier: \"Edgeloft AI Application Shutdown Notifier\" for AI Application Shutdown Notifier\n",
+         "timer: \"Dialog Close Timer\" every 60 ticks\n",
+         "action: TELVAR_Edgeloft \"Edgeloft\" version 1, 44 parameter keys\n",
+         "  key 0xAAAAAAD5 real \"Scale: \"\n",
+         "timer Dialog Close Timer: 0\n",
+       })
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\n---\n" << output;
+  EXPECT_EQ(output.find("unexpected call"), std::string::npos) << output;
+}
+
 } // namespace
