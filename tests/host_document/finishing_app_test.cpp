@@ -1,0 +1,111 @@
+// A finishing run from the command line on a bundled sample: the plug-in's action played back
+// through the host, the result saved, rendered and checked; and cancelled runs that leave the
+// document as it was.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "edgehost/document_io.h"
+
+namespace fs = std::filesystem;
+using edgehost::Document;
+
+namespace {
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result RunHost(const std::string& args) {
+  std::string command = std::string("'") + EDGELOFT_HOST_APP + "' -q " + args + " '" + EDGELOFT_BUNDLE_PATH + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[512];
+  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  int status = pipe ? ::pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Sample(const char* name) { return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name; }
+
+class FinishingApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("edgehost-finish-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Out(const std::string& name) { return (dir_ / name).string(); }
+  std::string Finish(const std::string& extra) {
+    return "--open '" + Sample("poster.xml") + "' --params '" + Sample("finishing.params") + "' --finish " + extra;
+  }
+  fs::path dir_;
+};
+
+int Updates(const std::string& output) {
+  std::smatch m;
+  std::regex re("progress: \"[^\"]*\", ([0-9]+) updates from ([0-9]+) to ([0-9]+) of ([0-9]+)");
+  if (!std::regex_search(output, m, re)) return -1;
+  EXPECT_GE(std::stoi(m[2]), 20);
+  EXPECT_EQ(m[3], "100");
+  EXPECT_EQ(m[4], "100");
+  return std::stoi(m[1]);
+}
+
+}  // namespace
+
+TEST_F(FinishingApp, PosterGetsItsBleedMarksAndGrommetsAndAGrownCropBox) {
+  Result r = RunHost(Finish("--save '" + Out("poster.xml") + "' --png '" + Out("poster.png") + "' --pdf '" +
+                            Out("poster.pdf") + "'"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("finishing: 0"), std::string::npos) << r.output;
+  EXPECT_GT(Updates(r.output), 1) << r.output;
+
+  auto original = edgehost::loadDocument(Sample("poster.xml"));
+  auto finished = edgehost::loadDocument(Out("poster.xml"));
+  ASSERT_EQ(finished->layerCount(), original->layerCount() + 1);
+  const edgehost::Art* top = finished->layerAt(0);
+  EXPECT_EQ(top->layer().title, "Edgeloft");
+  std::vector<std::string> sublayers;
+  for (auto* l = Document::firstChildLayer(top); l; l = Document::nextLayer(l)) sublayers.push_back(l->layer().title);
+  EXPECT_EQ(sublayers, (std::vector<std::string>{"Grommets", "Marks", "Bleed"}));
+  ASSERT_TRUE(finished->cropBox);
+  EXPECT_EQ(*finished->cropBox, (edgehost::Rect{-9, -9, 621, 801}));
+
+  // Everything else is as it was.
+  Document rest = *finished;
+  rest.remove(rest.layerAt(0));
+  rest.cropBox = original->cropBox;
+  EXPECT_EQ(Document::describeDifference(rest, *original), "");
+
+  QImage png(QString::fromStdString(Out("poster.png")));
+  ASSERT_EQ(png.size(), QSize(630, 810));
+  QRgb bleed = png.pixel(4, 404);  // left bleed, away from every mark
+  EXPECT_NEAR(qRed(bleed), 217, 1);
+  EXPECT_NEAR(qGreen(bleed), 51, 1);
+  EXPECT_NEAR(qBlue(bleed), 89, 1);
+  EXPECT_TRUE(fs::file_size(Out("poster.pdf")) > 1000);
+}
+
+TEST_F(FinishingApp, CancelAtTheFirstAMiddleAndTheLastUpdateLeavesTheDocumentAsItWas) {
+  Result full = RunHost(Finish(""));
+  ASSERT_EQ(full.status, 0) << full.output;
+  int updates = Updates(full.output);
+  ASSERT_GT(updates, 2) << full.output;
+  auto original = edgehost::loadDocument(Sample("poster.xml"));
+  for (int at : {1, updates / 2, updates}) {
+    SCOPED_TRACE(at);
+    std::string saved = Out("cancelled-" + std::to_string(at) + ".xml");
+    Result r = RunHost(Finish("--cancel-at " + std::to_string(at) + " --save '" + saved + "'"));
+    EXPECT_EQ(r.status, 0) << r.output;  // a cancelled run ends normally
+    EXPECT_NE(r.output.find("cancelled at update " + std::to_string(at)), std::string::npos) << r.output;
+    EXPECT_EQ(Document::describeDifference(*edgehost::loadDocument(saved), *original), "");
+  }
+}
