@@ -84,6 +84,7 @@ TEST_F(Execution, ACancelAtAnyUpdateLeavesTheDocumentAsItWas) {
     EXPECT_FALSE(edgehost::Progress().shown);
     EXPECT_EQ(host.callCount(kAIUndoSuite, 1), 1);
     EXPECT_EQ(Live(), live) << "nothing the run made in the host is left behind";
+    for (const auto& kind : Live()) EXPECT_EQ(kind.second, 0u) << kind.first;
     EXPECT_TRUE(host.alerts().empty());
     host.clearCallLog();
   }
