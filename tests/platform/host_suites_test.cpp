@@ -276,4 +276,65 @@ TEST_F(HostSuites, StringsAreUtf8InBothEncodingsAndCountedWhileAlive)
   }
 }
 
+TEST_F(HostSuites, RealMathDoesNotCountTouchingRectangles)
+{
+  auto* math = Table<AIRealMathSuite>(host, kAIRealMathSuite);
+  const AIRealRect a{0, 10, 10, 0};            // left, top, right, bottom
+  const AIRealRect touching{10, 10, 20, 0};
+  const AIRealRect over{5, 20, 15, 5};
+  const AIRealRect inner{2, 8, 8, 2};
+  const AIRealRect flipped{10, 0, 0, 10};      // the same as a, edges the other way
+  EXPECT_FALSE(math->AIRealRectOverlap(&a, &touching));
+  EXPECT_TRUE(math->AIRealRectOverlap(&a, &over));
+  EXPECT_TRUE(math->AIRealRectOverlap(&flipped, &over));
+  AIRealRect common{};
+  EXPECT_TRUE(math->AIRealRectIntersect(&a, &over, &common));
+  EXPECT_EQ(common.left, 5);
+  EXPECT_EQ(common.top, 10);
+  EXPECT_EQ(common.right, 10);
+  EXPECT_EQ(common.bottom, 5);
+  EXPECT_FALSE(math->AIRealRectIntersect(&a, &touching, &common));
+  EXPECT_TRUE(math->AIRealRectInAIRealRect(&inner, &a));
+  EXPECT_TRUE(math->AIRealRectInAIRealRect(&a, &a));
+  EXPECT_FALSE(math->AIRealRectInAIRealRect(&over, &a));
+
+  struct Case {
+    AIRealMatrix m;
+    AIReal angle, sx, sy;
+  } cases[] = {
+    {{0.25f, 0, 0, 0.25f, 10, 20}, 0, 0.25f, 0.25f},
+    {{1, 0, 0, -1, 0, 0}, 0, 1, -1},                       // flipped vertically
+    {{-1, 0, 0, 1, 0, 0}, 3.14159265f, 1, -1},             // flipped horizontally
+    {{0, 1, -1, 0, 0, 0}, 1.57079633f, 1, 1},              // turned by a quarter
+  };
+  for (const Case& c : cases) {
+    AIReal angle = -9, sx = -9, sy = -9;
+    math->AIRealMatrixGetRotate(&c.m, &angle);
+    math->AIRealMatrixGetScale(&c.m, &sx, &sy);
+    EXPECT_NEAR(angle, c.angle, 1e-6);
+    EXPECT_NEAR(sx, c.sx, 1e-6);
+    EXPECT_NEAR(sy, c.sy, 1e-6);
+  }
+  AIRealMatrix m{1, 0, 0, 1, 3, 4};
+  math->AIRealMatrixConcatTranslate(&m, 10, -2);
+  EXPECT_EQ(m.tx, 13);
+  EXPECT_EQ(m.ty, 2);
+}
+
+TEST_F(HostSuites, MemoryBlocksAreCountedWhileAlive)
+{
+  auto* blocks = Table<AIBlockSuite>(host, kAIBlockSuite);
+  auto* spBlocks = Table<SPBlocksSuite>(host, kSPBlocksSuite);
+  void* a = nullptr;
+  void* b = nullptr;
+  ASSERT_EQ(blocks->AllocateBlock(64, &a), kNoErr);
+  ASSERT_EQ(spBlocks->AllocateBlock(8, "b", &b), kNoErr);
+  static_cast<char*>(a)[63] = 1;
+  EXPECT_EQ(host.liveCount("block"), 2u);
+  EXPECT_EQ(blocks->DisposeBlock(a), kNoErr);
+  EXPECT_EQ(blocks->DisposeBlock(a), kStaleHandleErr) << "freed twice";
+  EXPECT_EQ(spBlocks->FreeBlock(b), kNoErr);
+  EXPECT_EQ(host.liveCount("block"), 0u);
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// Memory blocks of the host's allocator, counted as live objects.
+// Memory blocks of the host's allocator (SP Blocks and AI Block suites), counted as live objects.
 #include <cstdlib>
 
 #include "../src/HostImpl.h"
@@ -8,28 +8,25 @@ namespace {
 
 // Blocks are addresses the plug-in writes into, so they are real memory; the registry only counts
 // them and catches a block freed twice.
+struct LiveBlocks {
+  std::map<void*, std::size_t> ids;   // address to registry id
+};
+
 std::map<void*, std::size_t>& Blocks()
 {
-  return Host::current().extension<std::map<void*, std::size_t>>();
+  return Host::current().extension<LiveBlocks>().ids;
 }
 
-
-SPErr AllocateBlock(size_t size, const char*, void** block)
+void* NewBlock(size_t size)
 {
-  EDGEHOST_ENTER(kSPBlocksSuite, 0);
-  if (block == nullptr)
-    return kBadParameterErr;
   void* memory = std::malloc(size ? size : 1);
-  if (memory == nullptr)
-    return kOutOfMemoryErr;
-  Blocks()[memory] = reinterpret_cast<std::size_t>(NewObject(kBlockKind, std::make_shared<std::size_t>(size)));
-  *block = memory;
-  return kNoErr;
+  if (memory != nullptr)
+    Blocks()[memory] = reinterpret_cast<std::size_t>(NewObject(kBlockKind, std::make_shared<std::size_t>(size)));
+  return memory;
 }
 
-SPErr FreeBlock(void* block)
+SPErr ReleaseBlock(void* block)
 {
-  EDGEHOST_ENTER(kSPBlocksSuite, 1);
   if (block == nullptr)
     return kNoErr;
   auto it = Blocks().find(block);
@@ -39,6 +36,22 @@ SPErr FreeBlock(void* block)
   Blocks().erase(it);
   std::free(block);
   return kNoErr;
+}
+
+
+SPErr AllocateBlock(size_t size, const char*, void** block)
+{
+  EDGEHOST_ENTER(kSPBlocksSuite, 0);
+  if (block == nullptr)
+    return kBadParameterErr;
+  *block = NewBlock(size);
+  return *block ? kNoErr : kOutOfMemoryErr;
+}
+
+SPErr FreeBlock(void* block)
+{
+  EDGEHOST_ENTER(kSPBlocksSuite, 1);
+  return ReleaseBlock(block);
 }
 
 SPErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newBlock)
@@ -61,8 +74,29 @@ SPErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newB
   return kNoErr;
 }
 
+AIErr AllocateAIBlock(size_t size, void** block)
+{
+  EDGEHOST_ENTER(kAIBlockSuite, 0);
+  if (block == nullptr)
+    return kBadParameterErr;
+  *block = NewBlock(size);
+  return *block ? kNoErr : kOutOfMemoryErr;
+}
+
+AIErr DisposeAIBlock(void* block)
+{
+  EDGEHOST_ENTER(kAIBlockSuite, 1);
+  return ReleaseBlock(block);
+}
+
 } // namespace
 } // namespace edgehost
+
+EDGEHOST_SUITE(AIBlockSuite, kAIBlockSuite)
+{
+  suite.AllocateBlock = edgehost::AllocateAIBlock;
+  suite.DisposeBlock = edgehost::DisposeAIBlock;
+}
 
 EDGEHOST_SUITE(SPBlocksSuite, kSPBlocksSuite)
 {
