@@ -2,6 +2,7 @@
 // block and the finishing appears in the document, without a dialog and unrecorded.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,22 @@ TEST_F(Playback, AnUnexpectedFailureReachesTheHostAsItsCode) {
   host.disposeValueBlock(value);
   ASSERT_FALSE(host.alerts().empty());
   EXPECT_EQ(host.alerts()[0], "Caught unknown exception during telvar_el::Execute !");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Playback, ABleedTooWideForTheDocumentIsRefusedAndChangesNothing) {
+  const Document before = Doc();
+  ActionValueBlock block = RecordedFinishing();
+  SetReal(block, 7, std::numeric_limits<AIReal>::infinity());  // top offset
+  const AIActionParamValueRef value = host.newValueBlock(block);
+  EXPECT_EQ(host.doAction(value), kBadParameterErr);
+  host.disposeValueBlock(value);
+  EXPECT_EQ(Document::describeDifference(Doc(), before), "");
+  ASSERT_FALSE(host.alerts().empty());
+  EXPECT_EQ(host.alerts()[0].rfind("Exception: err=", 0), 0u) << host.alerts()[0];
 }
 
 }  // namespace
