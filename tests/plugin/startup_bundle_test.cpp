@@ -107,7 +107,7 @@ TEST_F(Startup, ALocaleNameOfAnotherLengthFallsBackToEnglishTexts)
 
 TEST_F(Startup, WithoutAPluginFolderNothingIsReadFromTheWorkingDirectory)
 {
-  host.setPluginFileSpecification("");   // the host cannot say where the plug-in lies
+  host.setPluginFileReference("");   // the host cannot say where the plug-in lies
   ASSERT_EQ(host.startup(), kNoErr);
   // The titles show the table's keys: no strings were found anywhere.
   EXPECT_TRUE(host.findMenuItem("edit_menu_hallmere_mac"));

@@ -118,7 +118,7 @@ TEST_F(HostUtilities, PathIsTheFolderThatHoldsTheBundle)
 {
   std::string bundle = EDGELOFT_BUNDLE_PATH;
   EXPECT_EQ(telvar::plugin::SDKUtil::GetPath(nullptr), bundle.substr(0, bundle.rfind('/') + 1));
-  host.setPluginFileSpecification("/Applications/Host/Plug-ins/Edgeloft.aip");
+  host.setPluginFileReference("/Applications/Host/Plug-ins/Edgeloft.aip");
   EXPECT_EQ(telvar::plugin::SDKUtil::GetPath(nullptr), "/Applications/Host/Plug-ins/");
   host.failFunction(kSPPluginsSuite, 8, kCantHappenErr);
   EXPECT_EQ(telvar::plugin::SDKUtil::GetPath(nullptr), "");

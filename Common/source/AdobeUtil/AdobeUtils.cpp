@@ -28,10 +28,10 @@ std::string SDKUtil::GetPath(SPMessageData*)
 {
   if (sSPPlugins == nullptr || sPluginRef == nullptr)
     return std::string();
-  SPPlatformFileSpecification spec{};
-  if (sSPPlugins->GetPluginFileSpecification(sPluginRef, &spec) != kNoErr)
+  SPPlatformFileReference location{};
+  if (sSPPlugins->GetPluginFileReference(sPluginRef, &location) != kNoErr)
     return std::string();
-  ai::FilePath path(spec);
+  ai::FilePath path(location);
   return path.GetDirectory(false).getInStdString(kAIPlatformCharacterEncoding);
 }
 

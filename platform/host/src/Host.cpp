@@ -462,10 +462,10 @@ void Host::attachEntryPoint(PluginMainProc entry, const std::string& bundlePath)
 bool Host::bundleLoaded() const { return impl_->main != nullptr; }
 std::string Host::bundlePath() const { return impl_->bundle; }
 
-void Host::setPluginFileSpecification(const std::string& path)
+void Host::setPluginFileReference(const std::string& path)
 {
-  impl_->specOverridden = true;
-  impl_->spec = path;
+  impl_->locationOverridden = true;
+  impl_->location = path;
 }
 
 SPPluginRef Host::pluginRef() const { return impl_->ref; }

@@ -58,8 +58,8 @@ struct Host::Impl {
   void* library = nullptr;
   PluginMainProc main = nullptr;
   std::string binary, bundle;
-  bool specOverridden = false;
-  std::string spec;
+  bool locationOverridden = false;
+  std::string location;
   SPPluginRef ref = nullptr;
   void* globals = nullptr;
   std::string pluginName;

@@ -1,4 +1,4 @@
-// File paths: made from a platform file specification; the folder of a path ends with '/'.
+// File paths: made from a platform file reference; the folder of a path ends with '/'.
 #include "../src/HostImpl.h"
 
 namespace edgehost {
@@ -28,16 +28,16 @@ std::string Directory(std::string path)
   return path.substr(0, slash + 1);
 }
 
-AIErr NewFromPlatformSpec(const SPPlatformFileSpecification* spec, AIFilePathHandle* path)
+AIErr NewFromPlatformReference(const SPPlatformFileReference* location, AIFilePathHandle* path)
 {
   EDGEHOST_ENTER(kAIFilePathSuite, 0);
-  if (spec == nullptr || path == nullptr)
+  if (location == nullptr || path == nullptr)
     return kBadParameterErr;
-  std::size_t n = ::strnlen(spec->path, sizeof spec->path);
-  if (n == sizeof spec->path)
+  std::size_t n = ::strnlen(location->path, sizeof location->path);
+  if (n == sizeof location->path)
     return kBadParameterErr;   // not terminated
   auto object = std::make_shared<FilePathObject>();
-  object->path.assign(spec->path, n);
+  object->path.assign(location->path, n);
   *path = NewHandle<AIFilePathHandle>(kFilePathKind, object);
   return kNoErr;
 }
@@ -89,7 +89,7 @@ AIErr GetFullPath(AIFilePathHandle path, ai::UnicodeString& out)
 EDGEHOST_SUITE(AIFilePathSuite, kAIFilePathSuite)
 {
   using namespace edgehost;
-  suite.NewFromPlatformSpec = NewFromPlatformSpec;
+  suite.NewFromPlatformReference = NewFromPlatformReference;
   suite.DisposePath = DisposePath;
   suite.CopyPath = CopyPath;
   suite.GetDirectory = GetDirectory;

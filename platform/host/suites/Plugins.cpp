@@ -1,4 +1,4 @@
-// The plug-ins suite: the plug-in's file specification and its name.
+// The plug-ins suite: the plug-in's file reference and its name.
 #include "../src/HostImpl.h"
 
 namespace edgehost {
@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t kMaxPluginNameBytes = 256;
 
-SPErr GetPluginFileSpecification(SPPluginRef plugin, SPPlatformFileSpecification* file)
+SPErr GetPluginFileReference(SPPluginRef plugin, SPPlatformFileReference* file)
 {
   EDGEHOST_ENTER(kSPPluginsSuite, 8);
   Host::Impl& h = Host::current().impl();
@@ -14,7 +14,7 @@ SPErr GetPluginFileSpecification(SPPluginRef plugin, SPPlatformFileSpecification
     return kBadParameterErr;
   if (plugin != h.ref || Lookup<int>(plugin, kPluginKind) == nullptr)
     return kStaleHandleErr;
-  const std::string& path = h.specOverridden ? h.spec : h.bundle;
+  const std::string& path = h.locationOverridden ? h.location : h.bundle;
   if (path.size() >= sizeof file->path)
     return kCantHappenErr;
   std::memset(file->path, 0, sizeof file->path);
@@ -42,6 +42,6 @@ SPErr SetPluginName(SPPluginRef plugin, const char* name)
 
 EDGEHOST_SUITE(SPPluginsSuite, kSPPluginsSuite)
 {
-  suite.GetPluginFileSpecification = edgehost::GetPluginFileSpecification;
+  suite.GetPluginFileReference = edgehost::GetPluginFileReference;
   suite.SetPluginName = edgehost::SetPluginName;
 }

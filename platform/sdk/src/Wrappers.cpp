@@ -137,9 +137,9 @@ AIFilePathSuite* Paths()
 }
 } // namespace
 
-FilePath::FilePath(const SPPlatformFileSpecification& spec)
+FilePath::FilePath(const SPPlatformFileReference& location)
 {
-  check_ai_error(Paths()->NewFromPlatformSpec(&spec, &handle_));
+  check_ai_error(Paths()->NewFromPlatformReference(&location, &handle_));
 }
 
 FilePath::FilePath(const FilePath& other)

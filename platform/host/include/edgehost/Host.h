@@ -124,10 +124,10 @@ public:
   // The binary inside a bundle folder, or the path itself when it names a file.
   static std::string bundleBinary(const std::string& path);
   bool bundleLoaded() const;
-  // The bundle folder (or the binary when it lies in no bundle): the plug-in's file specification.
+  // The bundle folder (or the binary when it lies in no bundle): the plug-in's file reference.
   std::string bundlePath() const;
-  // Replaces the file specification the plug-ins suite answers (to test odd folders).
-  void setPluginFileSpecification(const std::string& path);
+  // Replaces the file reference the plug-ins suite answers (to test odd folders).
+  void setPluginFileReference(const std::string& path);
   SPPluginRef pluginRef() const;
   std::string pluginName() const;   // as the plug-in gave it at start-up
   void* pluginGlobals() const;      // the framework's global: null when no plug-in object lives

@@ -9,7 +9,7 @@ namespace ai {
 class FilePath {
 public:
   FilePath() noexcept = default;
-  explicit FilePath(const SPPlatformFileSpecification& spec);
+  explicit FilePath(const SPPlatformFileReference& location);
   FilePath(const FilePath& other);
   FilePath& operator=(const FilePath& other);
   ~FilePath();

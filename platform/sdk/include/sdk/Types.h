@@ -115,9 +115,9 @@ enum : int16_t {
   kRasterArt = 9
 };
 
-// Characters of a file system path: the host's platform file specification.
+// Characters of a file system path: the host's platform file reference.
 // (The host this interface started on used a 70-byte record; ours carries a UTF-8 path.)
-constexpr std::size_t kPlatformFileSpecPathSize = 4096;
-struct SPPlatformFileSpecification {
-  char path[kPlatformFileSpecPathSize]; // zero-terminated UTF-8
+constexpr std::size_t kPlatformFileReferencePathSize = 4096;
+struct SPPlatformFileReference {
+  char path[kPlatformFileReferencePathSize]; // zero-terminated UTF-8
 };

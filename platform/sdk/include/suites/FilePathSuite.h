@@ -8,8 +8,8 @@ namespace ai { class UnicodeString; }
 #define kAIFilePathSuiteVersion 1002
 
 struct AIFilePathSuite {
-  // 0: a new path from a platform file specification.
-  AIErr (*NewFromPlatformSpec)(const SPPlatformFileSpecification* spec, AIFilePathHandle* path);
+  // 0: a new path from a platform file reference.
+  AIErr (*NewFromPlatformReference)(const SPPlatformFileReference* location, AIFilePathHandle* path);
   AIErr (*DisposePath)(AIFilePathHandle path);                                          // 1
   AIErr (*CopyPath)(AIFilePathHandle path, AIFilePathHandle* copy);                      // 2
   // 3: the folder that holds the path, ending with a separator.
@@ -17,7 +17,7 @@ struct AIFilePathSuite {
   // 4: the whole path.
   AIErr (*GetFullPath)(AIFilePathHandle path, ai::UnicodeString& out);
 };
-EDGE_PIN(AIFilePathSuite, NewFromPlatformSpec, 0);
+EDGE_PIN(AIFilePathSuite, NewFromPlatformReference, 0);
 EDGE_PIN(AIFilePathSuite, DisposePath, 1);
 EDGE_PIN(AIFilePathSuite, CopyPath, 2);
 EDGE_PIN(AIFilePathSuite, GetDirectory, 3);
