@@ -237,6 +237,14 @@ TEST_F(HostSuites, NumberFormatFollowsTheLanguageWithoutGrouping)
   EXPECT_EQ(formats->StringToNumber(format, ai::UnicodeString(" 2.5 "), &value), kNoErr);
   EXPECT_EQ(value, 2.5);
   formats->DisposeNumberFormat(format);
+  // A point locale knows no decimal comma.
+  host.setLocale("en_US");
+  formats->GetApplicationLocaleID(&id);
+  ASSERT_EQ(formats->NewNumberFormat(id, &format), kNoErr);
+  value = 7;
+  EXPECT_EQ(formats->StringToNumber(format, ai::UnicodeString("2,5"), &value), kBadParameterErr);
+  EXPECT_EQ(value, 7);
+  formats->DisposeNumberFormat(format);
   EXPECT_EQ(host.liveCount("numberFormat"), 0u);
 
   char name[16];
