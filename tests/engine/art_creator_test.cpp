@@ -77,10 +77,20 @@ GeneratedArtSequence OneOfEach()
     return seq;
 }
 
-// A kind the creator does not know.
+// A kind derived from a known one: created as that kind.
 class OtherArt : public PathArt {
 public:
     OtherArt() : PathArt(Rect(Point(0, 0), Point(1, 1)), telvar_fl::Color()) {}
+};
+
+// A kind the creator does not know at all.
+class ForeignArt : public GeneratedArt {
+public:
+    Rect BBox() const override { return Rect(Point(0, 0), Point(1, 1)); }
+    bool operator==(const GeneratedArt& other) const override { return this == &other; }
+    bool operator!=(const GeneratedArt& other) const override { return this != &other; }
+    std::ostream& StreamOut(std::ostream& os) const override { return os; }
+    std::wostream& StreamOut(std::wostream& os) const override { return os; }
 };
 
 } // namespace
@@ -144,13 +154,14 @@ TEST(ArtCreatorTest, NullElementsAndUnknownKindsAreSkippedButCounted)
     GeneratedArtSequence seq;
     seq.push_back(RefCountedPtr<GeneratedArt>());
     Add(&seq, new OtherArt()); // a PathArt by kind, so it is created as one
+    Add(&seq, new ForeignArt());
     Add(&seq, new PlacedPDFArt(Matrix(), Color()));
     RecordingCreator creator;
     RecordingProgress progress;
     creator.CreateArtSequence(seq, &progress);
     EXPECT_EQ(creator.calls, (std::vector<std::string>{"path", "placed"}));
-    ASSERT_EQ(progress.seen.size(), 3u);
-    EXPECT_DOUBLE_EQ(progress.seen[0], 1.0 / 3);
+    // Every element, skipped or not, takes its share of the progress.
+    EXPECT_EQ(progress.seen, (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
 }
 
 TEST(ArtCreatorTest, CancelDuringThirdOfFiveStopsTheWalk)

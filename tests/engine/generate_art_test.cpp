@@ -190,3 +190,30 @@ TEST(BleedActivityTest, OffsetsBelowTheToleranceGiveNoBleedOfAnyStyle)
         EXPECT_EQ(Kinds(Generate(ExampleTrim(), p)), "") << style;
     }
 }
+
+TEST(BleedActivityTest, UnchangedTestIncludesTheToleranceItself)
+{
+    // A trim at the origin, so E.left is exactly minus the offset and the difference is exact.
+    struct Case {
+        double leftOffset;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {1.0 / 65535, "LLLL"},   // on the bound: unchanged, so only the trim marks
+        {2.0 / 65535, "PLLLLL"}, // beyond it: a left strip and a left fold mark as well
+    };
+    for (const Case& c : cases) {
+        FinishingParameters p = ColoredLetter();
+        p.bleed.AddTopBleed = p.bleed.AddBottomBleed = p.bleed.AddRightBleed = false;
+        p.bleed.LeftOffset = c.leftOffset;
+        p.bleed.AddTrimMarks = p.bleed.AddFoldMarks = p.bleed.AddCornerMarks = true;
+        EXPECT_EQ(Kinds(Generate(kLetter, p)), c.kinds) << c.leftOffset;
+    }
+    for (int style : {BleedParameters::MIRRORED, BleedParameters::DUPLICATED}) {
+        FinishingParameters p = ColoredLetter();
+        p.bleed.FillStyle = style;
+        p.bleed.LeftOffset = p.bleed.BottomOffset = 1.0 / 65535;
+        p.bleed.AddTopBleed = p.bleed.AddRightBleed = false;
+        EXPECT_EQ(Kinds(Generate(kLetter, p)), "") << style;
+    }
+}

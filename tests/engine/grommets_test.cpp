@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -130,18 +129,25 @@ TEST(GrommetMarksTest, SideSelections)
 {
     struct Case {
         const char* name;
+        bool reverse;
         bool top, bottom, left, right;
         unsigned number;
         std::vector<Centre> centres;
     };
     const Case cases[] = {
-        {"top by four", true, false, false, false, 4, {{130, 982}, {672, 982}, {310.667, 982}, {491.333, 982}}},
-        {"left by two", false, false, true, false, 2, {{130, 982}, {130, 220}}},
-        {"top and right share a corner", true, false, false, true, 2, {{130, 982}, {672, 982}, {672, 220}}},
-        {"none", false, false, false, false, 3, {}},
+        {"top by four", false, true, false, false, false, 4,
+         {{130, 982}, {672, 982}, {310.667, 982}, {491.333, 982}}},
+        {"left by two", false, false, false, true, false, 2, {{130, 982}, {130, 220}}},
+        {"top and right share a corner", false, true, false, false, true, 2, {{130, 982}, {672, 982}, {672, 220}}},
+        // Grommets in bleed: each row has its own two ends on its own line, nothing is shared.
+        {"in bleed, top and right", true, true, false, false, true, 2,
+         {{130, 1002}, {672, 1002}, {752, 982}, {752, 220}}},
+        {"in bleed, left by three", true, false, false, true, false, 3, {{70, 982}, {70, 220}, {70, 601}}},
+        {"none", false, false, false, false, false, 3, {}},
     };
     for (const Case& c : cases) {
         FinishingParameters p = GrommetExample(c.top, c.bottom, c.left, c.right);
+        p.grommet.Reverse = c.reverse;
         for (Placement* side : {&p.grommet.Top, &p.grommet.Bottom, &p.grommet.Left, &p.grommet.Right})
             side->number = c.number;
         SCOPED_TRACE(c.name);

@@ -83,15 +83,21 @@ TEST(NonFiniteLengthTest, CountsAsZero)
          [](FinishingParameters* p) { p->grommet.Left.spacing = 0; }},
     };
     for (int style : {BleedParameters::COLORED, BleedParameters::MIRRORED, BleedParameters::DUPLICATED}) {
-        for (const Case& c : cases) {
-            for (double bad : {kNan, kInf, -kInf}) {
-                FinishingParameters p = Everything(style);
-                c.set(&p, bad);
-                const GeneratedArtSequence seq = Generate(ExampleTrim(), p);
-                EXPECT_TRUE(AllFinite(seq)) << c.name << " " << bad << " style " << style;
-                FinishingParameters zero = Everything(style);
-                c.zero(&zero);
-                EXPECT_EQ(Text(seq), Text(Generate(ExampleTrim(), zero))) << c.name << " " << bad;
+        // Grommets in bleed double the insets to find the row lines.
+        for (bool reverse : {false, true}) {
+            for (const Case& c : cases) {
+                for (double bad : {kNan, kInf, -kInf}) {
+                    FinishingParameters p = Everything(style);
+                    p.grommet.Reverse = reverse;
+                    c.set(&p, bad);
+                    const GeneratedArtSequence seq = Generate(ExampleTrim(), p);
+                    EXPECT_TRUE(AllFinite(seq)) << c.name << " " << bad << " style " << style << " reverse "
+                                                << reverse;
+                    FinishingParameters zero = Everything(style);
+                    zero.grommet.Reverse = reverse;
+                    c.zero(&zero);
+                    EXPECT_EQ(Text(seq), Text(Generate(ExampleTrim(), zero))) << c.name << " " << bad;
+                }
             }
         }
     }
