@@ -130,6 +130,7 @@ TEST(ArtCreatorTest, ShareOfManyPiecesCanFallARoundingStepShort)
     creator.CreateArtSequence(seq, &progress);
     ASSERT_EQ(progress.seen.size(), 49u);
     EXPECT_EQ(progress.seen.back(), (1.0 / 49.0) * 49.0);
+    EXPECT_LT(progress.seen.back(), 1.0); // 0.9999999999999999: the last share is not rounded up
     for (std::size_t i = 1; i < progress.seen.size(); ++i) EXPECT_GE(progress.seen[i], progress.seen[i - 1]);
 }
 
