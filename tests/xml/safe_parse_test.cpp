@@ -174,12 +174,15 @@ TEST_P(SafeParse, KeepsInternalEntitiesBlanksAndPlainDtds)
                              "  <!ENTITY app \"Edgeloft\">\n"
                              "  <!ENTITY both \"&app; &amp; &app;\">\n"
                              "]>\n"
-                             "<resource><a>  &both;  </a><b>   </b><c a=\"&app;\"/></resource>";
+                             "<resource><a>  &both;  </a><b>   </b><c a=\"&app;\"/>"
+                             "<d><i>x</i> <i>y</i></d></resource>";
     xmlDocPtr doc = xml::ReadXMLText(text);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(xml::getContent(xml::GetXMLNodePtr(doc, "/resource/a")), "  Edgeloft & Edgeloft  ");
     EXPECT_EQ(xml::getContent(xml::GetXMLNodePtr(doc, "/resource/b")), "   ");
     EXPECT_EQ(xml::getAttribute(xml::GetXMLNodePtr(doc, "/resource/c"), "a"), "Edgeloft");
+    EXPECT_EQ(xml::getContent(xml::GetXMLNodePtr(doc, "/resource/d")), "x y")
+        << "a blank between two elements is text like any other";
     std::string value;
     EXPECT_TRUE(xml::GetXMLValue(doc, "/resource/a", value));
     EXPECT_EQ(value, "  Edgeloft & Edgeloft  ");

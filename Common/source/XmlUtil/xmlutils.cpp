@@ -197,6 +197,9 @@ xmlDocPtr ParseBuffer(const char* data, std::size_t size, const char* url)
     context->validate = 0;
     context->pedantic = 0;
     context->keepBlanks = 1;
+    // The blank-dropping default also swapped the handler for blank text; keeping the flag alone
+    // would still lose a blank between two elements.
+    context->sax->ignorableWhitespace = context->sax->characters;
     xmlDocPtr doc = xmlCtxtReadMemory(context, data, static_cast<int>(size), url, nullptr,
                                       XML_PARSE_NONET);
     xmlFreeParserCtxt(context);
