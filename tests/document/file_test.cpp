@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -104,7 +105,8 @@ TEST(DocumentFile, RoundTripIsExact) {
 
 TEST(DocumentFile, SavedFileLoadsBackAndNumbersIgnoreTheCLocale) {
   Document doc = richDocument();
-  auto path = std::filesystem::temp_directory_path() / "edgehost-roundtrip.xml";
+  auto path = std::filesystem::temp_directory_path() /
+              ("edgehost-roundtrip-" + std::to_string(::getpid()) + ".xml");
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
   bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,7 +153,8 @@ TEST_F(Render, DashedStrokeLeavesGaps) {
 TEST_F(Render, PdfPageIsTheCropBoxWithVectors) {
   Document doc = testDocument();
   doc.cropBox = Rect{-9, -9, 29, 19};
-  auto path = std::filesystem::temp_directory_path() / "edgehost-render.pdf";
+  auto path = std::filesystem::temp_directory_path() /
+              ("edgehost-render-" + std::to_string(::getpid()) + ".pdf");
   renderPdf(doc, path.string());
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -162,7 +164,8 @@ TEST_F(Render, PdfPageIsTheCropBoxWithVectors) {
   EXPECT_NE(pdf.find("/MediaBox [0 0 38.000000 28.000000]"), std::string::npos) ;
   std::filesystem::remove(path);
 
-  auto png = std::filesystem::temp_directory_path() / "edgehost-render.png";
+  auto png = std::filesystem::temp_directory_path() /
+             ("edgehost-render-" + std::to_string(::getpid()) + ".png");
   renderPng(doc, png.string(), exact());
   QImage back(QString::fromStdString(png.string()));
   EXPECT_EQ(back.size(), QSize(38, 28));

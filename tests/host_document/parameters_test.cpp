@@ -1,6 +1,8 @@
 // The host executable's parameter files: names to the action's keys, units, and clear errors.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +13,12 @@ using edgehost::app::ReadParameters;
 
 namespace {
 
+// ctest runs these tests as separate processes at the same time, and other builds may
+// run them too: each test writes a file of its own, named after the process and the test.
 std::string WriteFile(const std::string& text) {
-  auto path = std::filesystem::temp_directory_path() / "edgehost-params.txt";
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto path = std::filesystem::temp_directory_path() /
+              ("edgehost-params-" + std::to_string(::getpid()) + "-" + test->name() + ".txt");
   std::ofstream(path) << text;
   return path.string();
 }
