@@ -367,6 +367,41 @@ TEST_F(ArtCreator, WithoutACropAreaTheTrimBoxIsTheArtboardAtTheNegatedRulerOrigi
   EXPECT_EQ(*Doc().cropBox, (Rect{41, 42, 689, 888}));
 }
 
+TEST_F(ArtCreator, TheCropBoxIsMeasuredInTheDocumentsSinglePrecision) {
+  // Width and height are taken in single precision before they are added to the
+  // left-bottom corner: the far edges need not come back as the document's own floats.
+  Document doc = Poster();
+  doc.cropBox = Rect{0.1, 0.7, 1000.3, 700.9};
+  Open(doc);
+  const float left = 0.1f, bottom = 0.7f, right = 1000.3f, top = 700.9f;
+  const float width = right - left, height = top - bottom;
+  const telvar_fl::Rect trim = telvar_el::ArtTrimBox();
+  EXPECT_EQ(trim.Left(), double(left));
+  EXPECT_EQ(trim.Bottom(), double(bottom));
+  EXPECT_EQ(trim.Right(), double(left) + double(width));
+  EXPECT_EQ(trim.Top(), double(bottom) + double(height));
+  ASSERT_NE(double(left) + double(width), double(right)) << "the case tells the two ways apart";
+}
+
+TEST_F(ArtCreator, AnArtboardWhoseRulerOriginCannotBeReadLiesAtTheOrigin) {
+  Document doc = Poster();
+  doc.cropBox.reset();
+  doc.rulerOrigin = {-50, -60};
+  doc.artboardSize = {612, 792};
+  Open(doc);
+  host.failFunction(kAIDocumentSuite, 26, kCantHappenErr);
+  const telvar_fl::Rect trim = telvar_el::ArtTrimBox();
+  EXPECT_EQ(trim.Left(), 0);
+  EXPECT_EQ(trim.Bottom(), 0);
+  EXPECT_EQ(trim.Right(), 612);
+  EXPECT_EQ(trim.Top(), 792);
+  host.clearFailures();
+  // The artboard's size is needed: a failure there raises.
+  host.failFunction(kAIDocumentSuite, 13, kCantHappenErr);
+  EXPECT_THROW(telvar_el::ArtTrimBox(), telvar_aip::AIException);
+  host.clearFailures();
+}
+
 TEST_F(ArtCreator, ACropBoxWithAnEdgeTheDocumentCannotHoldNeverReachesIt) {
   Open(Poster());
   const Document before = Doc();
