@@ -162,6 +162,14 @@ TEST_F(Render, PdfPageIsTheCropBoxWithVectors) {
   std::string pdf = s.str();
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
   EXPECT_NE(pdf.find("/MediaBox [0 0 38.000000 28.000000]"), std::string::npos) ;
+  // Paths stay vectors: the one image of the page is the document's own 2 by 2 raster.
+  std::size_t images = 0;
+  for (std::size_t at = pdf.find("/Subtype /Image"); at != std::string::npos;
+       at = pdf.find("/Subtype /Image", at + 1))
+    ++images;
+  EXPECT_EQ(images, 1u);
+  EXPECT_NE(pdf.find("/Width 2\n"), std::string::npos);
+  EXPECT_NE(pdf.find("/Height 2\n"), std::string::npos);
   std::filesystem::remove(path);
 
   auto png = std::filesystem::temp_directory_path() /
