@@ -17,6 +17,9 @@ protected:
     void SetUp() override
     {
         telvar::locale::Localization::SetBasePath(EDGELOFT_RESOURCES "/");
+        // The shared table over "commonstrings.xml" loads once per process, from the base folder
+        // of that moment: load it from the bundle's files now, before a test moves the folder.
+        telvar::locale::CommonLocalizer::GetString("unit_inches");
         ASSERT_EQ(edgesdk::AcquireSuites(host.basicSuite()), 0);
     }
     void TearDown() override
