@@ -12,10 +12,10 @@
 #include "AdobeUtils.h"
 #include "Localization.h"
 
-const QString QTInchEdit::INCHES_MARK = QStringLiteral("in");
-const QString QTInchEdit::CM_MARK = QStringLiteral("cm");
-const QString QTInchEdit::MM_MARK = QStringLiteral("mm");
-const QString QTInchEdit::POINTS_MARK = QStringLiteral("pt");
+const QString QTInchEdit::INCHES_MARK = QString::fromLatin1("in");
+const QString QTInchEdit::CM_MARK = QString::fromLatin1("cm");
+const QString QTInchEdit::MM_MARK = QString::fromLatin1("mm");
+const QString QTInchEdit::POINTS_MARK = QString::fromLatin1("pt");
 const double QTInchEdit::IN_TO_PT = 72.0;
 const double QTInchEdit::IN_TO_MM = 25.4;
 const double QTInchEdit::IN_TO_CM = 2.54;
@@ -154,8 +154,8 @@ QString QTInchEdit::textFromValue(double v) const
 double QTInchEdit::valueFromText(const QString& text) const
 {
     const bool count = displayType == telvar_fl::COUNT;
-    QRegExp pattern(count ? QStringLiteral("(\\-?\\d*[\\.,]?\\d+)\\s*.*")
-                          : QStringLiteral("(\\-?\\d*[\\.,]?\\d+)\\s*(in|cm|mm|pt|\"|')?.*"),
+    QRegExp pattern(count ? QString::fromLatin1("(\\-?\\d*[\\.,]?\\d+)\\s*.*")
+                          : QString::fromLatin1("(\\-?\\d*[\\.,]?\\d+)\\s*(in|cm|mm|pt|\"|')?.*"),
                     Qt::CaseInsensitive);
     QString numberText;
     QString mark;
