@@ -6,6 +6,7 @@
 
 #include <NativeWindow.h>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,26 @@ TEST_F(DialogBase, EscapeAnywhereEndsTheDialogAsCancelledAlsoAfterChanges)
         EXPECT_FALSE(dialog.getResult());
         EXPECT_EQ(native_ui::ModalDepth(), 0);
     }
+}
+
+TEST_F(DialogBase, ClosingTheWindowFromTheWindowManagerEndsTheDialogAsCancelled)
+{
+    SampleDialog dialog(nullptr, folder, "dialogstrings.xml");
+    const int windowsBefore = native_ui::Window::LiveCount();
+    bool accepted = false;
+    Run(dialog, [&] {
+        QTest::keyClicks(dialog.field, "changed");
+        native_ui::Window* window = native_ui::ModalWindow();
+        ASSERT_NE(window, nullptr);
+        QCloseEvent close;
+        QCoreApplication::sendEvent(window->QtWindow()->windowHandle(), &close);
+        accepted = close.isAccepted();
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(dialog.getResult());
+    EXPECT_EQ(native_ui::ModalDepth(), 0);
+    EXPECT_EQ(native_ui::Window::LiveCount(), windowsBefore);
+    EXPECT_EQ(dialog.parentWidget(), nullptr) << "the dialog is still the caller's to delete";
 }
 
 TEST_F(DialogBase, OkAnswersTrueAndCancelFalse)
