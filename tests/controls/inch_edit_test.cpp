@@ -102,6 +102,7 @@ TEST_P(InchEditTyping, ReadsTheFirstNumberInTheUnitOfItsMark)
     EXPECT_NEAR(edit.valueFromText(QString::fromUtf8(t.text)), t.inches, 1e-12);
     Type(edit, QString::fromUtf8(t.text));
     EXPECT_NEAR(edit.value(), std::max(0.5, t.inches), 1e-12) << t.text;
+    EXPECT_EQ(Shown(edit), edit.textFromValue(edit.value())) << "shown again in the field's own unit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, InchEditTyping, ::testing::Values(
