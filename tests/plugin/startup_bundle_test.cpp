@@ -1,7 +1,10 @@
 // The real bundle through the host: start-up, its failures, messages, shutdown and reload.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -107,11 +110,26 @@ TEST_F(Startup, ALocaleNameOfAnotherLengthFallsBackToEnglishTexts)
 
 TEST_F(Startup, WithoutAPluginFolderNothingIsReadFromTheWorkingDirectory)
 {
+  // A working directory that holds a bundle's resources, as if the host had been started
+  // beside a copy of the plug-in.
+  namespace fs = std::filesystem;
+  fs::path scratch = fs::temp_directory_path() / ("edgeloft-cwd-" + std::to_string(::getpid()));
+  fs::path resources = scratch / "Edgeloft.aip/Contents/Resources";
+  fs::create_directories(resources);
+  fs::copy_file(fs::path(EDGELOFT_BUNDLE_PATH) / "Contents/Resources/strings.xml", resources / "strings.xml",
+                fs::copy_options::overwrite_existing);
+  fs::path before = fs::current_path();
+  fs::current_path(scratch);
+
   host.setPluginFileReference("");   // the host cannot say where the plug-in lies
-  ASSERT_EQ(host.startup(), kNoErr);
+  ASErr answer = host.startup();
+  fs::current_path(before);
+  fs::remove_all(scratch);
+  ASSERT_EQ(answer, kNoErr);
   // The titles show the table's keys: no strings were found anywhere.
   EXPECT_TRUE(host.findMenuItem("edit_menu_hallmere_mac"));
   EXPECT_TRUE(host.findMenuItem("help_hallmere_elipses_mac"));
+  EXPECT_FALSE(host.findMenuItem("Edgeloft Print Finishing\u2026"));
 }
 
 struct RefusedSuite : ::testing::TestWithParam<const char*> {};
