@@ -66,6 +66,68 @@ TEST_F(Startup, AddsBothMenuItemsTheCommandKeyTheNotifierTheTimerAndTheAction)
   EXPECT_TRUE(host.unexpectedCalls().empty());
 }
 
+TEST_F(Startup, AcquiresTheBasicSuitesThenTheFortyTwoOfItsTableInOrder)
+{
+  const std::vector<std::pair<std::string, int32_t>> expected = {
+    {"SP Access Suite", 3}, {"SP Plug-ins Suite", 4}, {"AI Notifier Suite", 1002}, {"AI Context Suite", 1004},
+    {"ADM Basic Suite", 10}, {"AI String Format Utils Suite", 1001},
+    {"AI Menu Suite", 1008}, {"AI Unicode String Suite", 1006}, {"SP Blocks Suite", 2},
+    {"AI Preference Suite", 1004}, {"AI Folders Suite", 1003}, {"AI Art Set Suite", 1006},
+    {"AI Art Suite", 1013}, {"AI Placed Suite", 1006}, {"AI Real Math Suite", 1001},
+    {"AI Raster Suite", 1008}, {"AI Rasterize Suite", 1007}, {"AI Document Suite", 1010},
+    {"AI Layer Suite", 1011}, {"AI Layer List", 1002}, {"AI Transform Art Suite", 1001},
+    {"AI File Path Suite", 1002}, {"AI Path Suite", 1007}, {"AI Path Style Suite", 1009},
+    {"AI User Suite", 1008}, {"AI Action Manager Suite", 1003}, {"AI Timer Suite", 1003},
+    {"AI Swatch List Suite", 1005}, {"AI Custom Color Suite", 1006}, {"AI Shape Construction Suite", 1004},
+    {"AI Group Suite", 1003}, {"AI Mask Suite", 1003}, {"AI Mask Flattener Suite", 1003},
+    {"AI Block Suite", 1002}, {"AI Document View Suite", 1009}, {"AI Undo Suite", 1004},
+    {"AI Symbol Suite", 1004}, {"AI Art Style Suite", 1004}, {"AI Art Style Parser Suite", 1004},
+    {"AI Dictionary Suite", 1006}, {"AI Dictionary Iterator Suite", 1001}, {"AI Live Effect Suite", 1004},
+    {"AI Paint Style Suite", 1007}, {"AI Color Conversion Suite", 1008}, {"AI Crop Area Suite", 1001},
+    {"AI Document List Suite", 1005}, {"SP Interface Suite", 2}, {"SP Runtime Suite", 5},
+  };
+  ASSERT_EQ(expected.size(), 6u + 42u);
+  ASSERT_EQ(host.startup(), kNoErr);
+  // The host answers a suite only at its own version, so each acquisition names the version too.
+  auto served = host.suiteNames();
+  const std::vector<std::string>& log = host.acquireLog();
+  ASSERT_GE(log.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(log[i], expected[i].first) << i;
+    auto it = std::find_if(served.begin(), served.end(), [&](const auto& s) { return s.first == expected[i].first; });
+    ASSERT_NE(it, served.end()) << expected[i].first;
+    EXPECT_EQ(it->second, expected[i].second) << expected[i].first;
+  }
+  for (std::size_t i = expected.size(); i < log.size(); ++i)
+    EXPECT_EQ(log[i], "AI Menu Suite") << "only the submenu helper acquires more";
+}
+
+TEST_F(Startup, RunsItsStepsInOrder)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  // The position in the call log of the first call of a suite function after `from`.
+  const auto& calls = host.callLog();
+  auto at = [&](const char* suite, int index, std::size_t from) {
+    for (std::size_t i = from; i < calls.size(); ++i)
+      if (calls[i].suite == suite && calls[i].index == index)
+        return i;
+    ADD_FAILURE() << suite << " #" << index << " not called after " << from;
+    return calls.size();
+  };
+  std::size_t name = at(kSPPluginsSuite, 12, 0);
+  std::size_t startedNotifier = at(kAINotifierSuite, 0, name);
+  std::size_t firstItem = at(kAIMenuSuite, 0, startedNotifier);
+  std::size_t commandKey = at(kAIMenuSuite, 27, firstItem);
+  std::size_t helpItem = at(kAIMenuSuite, 0, commandKey);
+  std::size_t shutdownNotifier = at(kAINotifierSuite, 0, helpItem);
+  std::size_t timer = at(kAITimerSuite, 0, shutdownNotifier);
+  std::size_t newType = at(kAIActionManagerSuite, 13, timer);
+  std::size_t firstKey = at(kAIActionManagerSuite, 18, newType);
+  std::size_t registered = at(kAIActionManagerSuite, 0, firstKey);
+  at(kAIActionManagerSuite, 14, registered);
+  EXPECT_EQ(host.callCount(kAIActionManagerSuite, 18), 44);
+}
+
 TEST_F(Startup, DeclaresTheFortyFourKeysWithNumbersTypesAndLabels)
 {
   ASSERT_EQ(host.startup(), kNoErr);
