@@ -139,6 +139,36 @@ TEST_F(Preferences, ATextThatFillsTheBufferIsNotReadPastItsEnd)
   EXPECT_EQ(p.bleed.LeftOffset, defaults.LeftOffset);
 }
 
+TEST_F(Preferences, AWholeDocumentOfTheBuffersSizeIsReadAsItsFirst4095Bytes)
+{
+  // A valid bleed text of exactly 4096 bytes: the host fills the buffer, the plug-in takes one
+  // byte less and so sees no complete document.
+  telvar_fl::BleedParameters stored;
+  stored.LeftOffset = 123;
+  std::string text = telvar_fl::BleedParameters::GetXML(stored);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  std::size_t close = text.rfind("</");
+  ASSERT_NE(close, std::string::npos);
+  ASSERT_LT(text.size(), 4096u);
+  text.insert(close, std::string(4096 - text.size(), ' '));
+  ASSERT_EQ(text.size(), 4096u);
+  ASSERT_EQ(telvar_fl::BleedParameters::FromXML(text).LeftOffset, 123) << "the whole text is a document";
+
+  host.setPreference(kPrefix, "BleedParams", Text(text));
+  telvar_fl::FinishingParameters p = Factory();
+  testing::internal::CaptureStderr();
+  plugin.LoadPreferences(&p);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Error: unable to parse xmlStr"), std::string::npos);
+  EXPECT_EQ(p.bleed.LeftOffset, telvar_fl::BleedParameters().LeftOffset);
+
+  text.erase(close, 1);   // 4095 bytes fit with their terminating zero
+  host.setPreference(kPrefix, "BleedParams", Text(text));
+  plugin.LoadPreferences(&p);
+  EXPECT_EQ(p.bleed.LeftOffset, 123);
+}
+
 TEST_F(Preferences, AFailingPreferenceCallRaises)
 {
   telvar_fl::FinishingParameters p = Factory();
