@@ -263,6 +263,18 @@ TEST_F(ActionBlock, AFailingHostCallRaisesWithThisUnitsPosition)
   host.disposeValueBlock(value);
 }
 
+TEST_F(ActionBlock, WithoutAPluginReferenceNoActionIsRegisteredAndTheTypeIsDeleted)
+{
+  telvar::plugin::Edgeloft plugin(host.pluginRef());
+  SPInterfaceMessage message{};
+  message.d.self = nullptr;
+  message.d.basic = host.basicSuite();
+  EXPECT_EQ(plugin.AddAction(&message), kNoErr);
+  EXPECT_TRUE(host.actionEvents().empty());
+  EXPECT_EQ(host.callCount(kAIActionManagerSuite, 13), 1);
+  EXPECT_EQ(host.liveCount("actionType"), 0u) << "the type made for nothing is given back";
+}
+
 TEST_F(ActionBlock, RecordingReleasesItsValueOnEveryPath)
 {
   telvar::plugin::Edgeloft plugin(host.pluginRef());
