@@ -329,4 +329,27 @@ TEST_F(Messages, ReloadRestoresThePluginAndItsSuites)
   EXPECT_EQ(host.heldCount(kAIMenuSuite), 0);
 }
 
+TEST_F(Messages, AReloadThatCannotAcquireEverySuiteLeavesThePluginUntouchedUntilOneCan)
+{
+  ASSERT_EQ(host.startup(), kNoErr);
+  auto edit = host.findMenuItem("Edgeloft Print Finishing\u2026");
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(host.unload(), kNoErr);
+  host.refuseSuite(kAIDocumentSuite);
+  EXPECT_EQ(host.reload(), kSuiteNotFoundErr);
+  host.clearCallLog();
+  // The menu update would need the document suite: it does not reach the plug-in.
+  EXPECT_EQ(host.updateMenuItem(edit->handle), kNoErr);
+  EXPECT_TRUE(host.callLog().empty());
+  EXPECT_TRUE(host.findMenuItem("Edgeloft Print Finishing\u2026")->enabled);
+
+  host.clearFailures();
+  EXPECT_EQ(host.reload(), kNoErr);
+  EXPECT_EQ(host.updateMenuItem(edit->handle), kNoErr);
+  EXPECT_FALSE(host.findMenuItem("Edgeloft Print Finishing\u2026")->enabled) << "no document: disabled";
+  EXPECT_EQ(host.shutdown(), kNoErr);
+  for (const auto& suite : host.suiteNames())
+    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+}
+
 } // namespace

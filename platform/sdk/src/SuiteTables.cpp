@@ -31,6 +31,7 @@ SPBasicSuite* gAcquiredThrough = nullptr;
 int gBasicHeld = 0;
 int gImportHeld = 0;
 bool gHeld = false;
+bool gComplete = false;   // every suite of both tables is held
 
 ASErr AcquireTable(SPBasicSuite* basic, ImportSuite* table, int& held)
 {
@@ -69,6 +70,7 @@ ASErr AcquireSuites(SPBasicSuite* basic)
   ASErr error = AcquireTable(basic, gBasicSuites, gBasicHeld);
   if (error == kNoErr)
     error = AcquireTable(basic, gImportSuites, gImportHeld);
+  gComplete = error == kNoErr;
   return error;
 }
 
@@ -79,12 +81,13 @@ void ReleaseSuites()
   ReleaseTable(gAcquiredThrough, gBasicSuites, gBasicHeld);
   ReleaseTable(gAcquiredThrough, gImportSuites, gImportHeld);
   gHeld = false;
+  gComplete = false;
   gAcquiredThrough = nullptr;
 }
 
 bool SuitesHeld()
 {
-  return gHeld;
+  return gHeld && gComplete;
 }
 
 } // namespace edgesdk

@@ -39,6 +39,8 @@ namespace edgesdk {
 ASErr AcquireSuites(SPBasicSuite* basic);
 // Releases what AcquireSuites acquired: the basic suites first, then the plug-in's, each in order.
 void ReleaseSuites();
+// Whether the last AcquireSuites got every suite of both tables and they are still held: only
+// then may a message reach the plug-in, whose code takes every suite of its table for granted.
 bool SuitesHeld();
 
 } // namespace edgesdk
