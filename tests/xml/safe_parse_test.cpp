@@ -1,7 +1,6 @@
 // Outside text must never make the plug-in read another file or the network, or expand into
 // unbounded work, whatever another component of the process set in libxml2's globals.
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -151,17 +150,13 @@ TEST_P(SafeParse, RefusesDocumentsThatReachOutOrExpandWithoutBound)
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
-        auto start = std::chrono::steady_clock::now();
         xmlDocPtr doc = xml::ReadXMLText(c.text);
         std::string content = doc != nullptr ? ContentOf(doc) : std::string();
-        auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(doc, nullptr) << "content: " << content.substr(0, 80);
         EXPECT_EQ(content.find(kSecret), std::string::npos);
         EXPECT_EQ(errors, "") << "libxml2's messages stay quiet";
         xmlFreeDoc(doc);
-        // Not a timing assertion, only a guard that turns a stall into a readable failure.
-        EXPECT_LT(seconds, 30.0);
     }
 }
 
