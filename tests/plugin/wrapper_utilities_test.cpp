@@ -92,6 +92,37 @@ TEST_F(MessageWrapper, StartupInstallsTheAssertionReporterThatShowsAHostAlert)
   EXPECT_EQ(host.alerts().back(), "the grommets do not fit");
 }
 
+using Reload = InProcessHost;
+
+TEST_F(Reload, KeepsTheObjectsHandlesAndEmptiesItsStringTable)
+{
+  telvar::plugin::Edgeloft plugin(host.pluginRef());
+  SPInterfaceMessage message{};
+  message.d.self = host.pluginRef();
+  message.d.basic = host.basicSuite();
+  plugin.LoadStrings(&message.d);
+  ASSERT_EQ(plugin.getString("plugin_name").as_UTF8(), "Edgeloft");
+  plugin.editMenuItem = reinterpret_cast<AIMenuItemHandle>(0x10);
+  plugin.helpMenuItem = reinterpret_cast<AIMenuItemHandle>(0x20);
+  plugin.shutdownNotifier = reinterpret_cast<AINotifierHandle>(0x30);
+  plugin.qtArgumentCount = 3;
+
+  FixupReload(&plugin);
+  EXPECT_EQ(plugin.getString("plugin_name").as_UTF8(), "plugin_name") << "an empty table, filled again at the next command";
+  EXPECT_EQ(plugin.editMenuItem, reinterpret_cast<AIMenuItemHandle>(0x10));
+  EXPECT_EQ(plugin.helpMenuItem, reinterpret_cast<AIMenuItemHandle>(0x20));
+  EXPECT_EQ(plugin.shutdownNotifier, reinterpret_cast<AINotifierHandle>(0x30));
+  EXPECT_EQ(plugin.qtArgumentCount, 3);
+  EXPECT_EQ(plugin.qtApplication, nullptr);
+  EXPECT_EQ(plugin.GetPluginRef(), host.pluginRef());
+  EXPECT_STREQ(plugin.GetPluginName(), "Edgeloft");
+  // Its handlers still answer through the base class.
+  Plugin* base = &plugin;
+  AIMenuMessage menu{};
+  menu.menuItem = reinterpret_cast<AIMenuItemHandle>(0x99);
+  EXPECT_EQ(base->UpdateMenuItem(&menu), kNoErr) << "not the edit item: nothing to do";
+}
+
 using HostUtilities = InProcessHost;
 
 TEST_F(HostUtilities, LocaleFromTheHostsLocaleName)
