@@ -111,6 +111,16 @@ void SetLine(ActionValueBlock& block, const std::string& line) {
   Set(block, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
 }
 
+// The whole text is one number, nothing before or after it.
+bool Whole(const std::string& text, long& n) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+bool Plain(const std::string& text, double& v) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v);
+}
+
 std::string Code(ASErr code) {
   uint32_t u = static_cast<uint32_t>(code);
   char c[5] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u), 0};
@@ -159,8 +169,9 @@ bool ParseDocumentOption(const std::string& arg, const std::function<std::string
     options.settings.push_back(value("--set"));
   } else if (arg == "--cancel-at") {
     std::string v = value("--cancel-at");
-    options.cancelAt = std::atoi(v.c_str());
-    if (options.cancelAt < 1) throw std::runtime_error("--cancel-at takes a number from 1");
+    long n = 0;
+    if (!Whole(v, n) || n < 1 || n > INT32_MAX) throw std::runtime_error("--cancel-at takes a number from 1");
+    options.cancelAt = static_cast<int>(n);
   } else if (arg == "--save") {
     options.save = value("--save");
   } else if (arg == "--png") {
@@ -169,8 +180,8 @@ bool ParseDocumentOption(const std::string& arg, const std::function<std::string
     options.pdf = value("--pdf");
   } else if (arg == "--ppi") {
     std::string v = value("--ppi");
-    options.ppi = std::atof(v.c_str());
-    if (!(options.ppi > 0) || options.ppi > 2400) throw std::runtime_error("--ppi takes a number above 0 up to 2400");
+    if (!Plain(v, options.ppi) || !(options.ppi > 0) || options.ppi > 2400)
+      throw std::runtime_error("--ppi takes a number above 0 up to 2400");
   } else if (arg == "--area") {
     std::string v = value("--area");
     std::vector<double> edges;
