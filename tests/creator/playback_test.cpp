@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "edgehost/Host.h"
+#include "suites/ActionManagerSuite.h"
+#include "suites/LayerSuite.h"
+#include "suites/PluginsSuite.h"
+#include "suites/PreferenceSuite.h"
 #include "edgehost/HostDocument.h"
 #include "edgehost/document.h"
 
@@ -94,9 +98,18 @@ const Art* Sub(const Art* layer, const std::string& title) {
 TEST_F(Playback, PlaysTheRecordedFinishingWithoutADialogAndRecordsNothing) {
   host.setRecording(true);
   const AIActionParamValueRef value = host.newValueBlock(RecordedFinishing());
+  host.clearCallLog();
   // The host asks for the dialog; playback never shows it.
   EXPECT_EQ(host.doAction(value, kDialogOn), kNoErr);
   host.disposeValueBlock(value);
+  ASSERT_GT(host.callCount(kAILayerSuite, 6), 0) << "the run's host calls are in the log";
+  // Neither the saved defaults nor the plug-in's folder (for the locale and strings) are
+  // asked for, and the host's recording is not even looked at.
+  for (const edgehost::CallRecord& call : host.callLog()) {
+    EXPECT_NE(call.suite, kAIPreferenceSuite) << call.index;
+    EXPECT_FALSE(call.suite == kSPPluginsSuite && call.index == 8);
+    EXPECT_FALSE(call.suite == kAIActionManagerSuite && (call.index == 24 || call.index == 26)) << call.index;
+  }
 
   ASSERT_EQ(Doc().layerCount(), 2);
   const Art* finishing = Doc().layerAt(0);
