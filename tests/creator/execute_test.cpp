@@ -64,9 +64,16 @@ TEST_F(Execution, TheHostProgressTruncatesToWholePercentAndSendsNothingOnACancel
 // A cancel at the first, a middle and the last update takes back everything the run did:
 // layers, art and the crop box.
 TEST_F(Execution, ACancelAtAnyUpdateLeavesTheDocumentAsItWas) {
-  for (int at : {1, 6, 12}) {
+  // Also a document without a crop area, which the run gives one before the first update.
+  Document artboardOnly = Poster();
+  artboardOnly.cropBox.reset();
+  std::vector<std::pair<Document, int>> cases;
+  for (const Document& doc : {Poster(), artboardOnly})
+    for (int at : {1, 6, 12}) cases.emplace_back(doc, at);
+  for (const auto& [doc, at] : cases) {
     SCOPED_TRACE(at);
-    Open(Poster());
+    SCOPED_TRACE(doc.cropBox ? "with a crop box" : "without a crop area");
+    Open(doc);
     const Document before = Doc();
     const auto live = Live();
     telvar_el::IllustratorFinishingParameters p = ColouredBleed();
