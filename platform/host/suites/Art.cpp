@@ -34,7 +34,7 @@ AIErr DisposeArt(AIArtHandle art) {
   Document* doc = CurrentDocument();
   if (!doc) return kCantHappenErr;
   Art* a = ArtOf(art);
-  if (!a) return art ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a)) return e;
   if (a->isLayer()) return kBadParameterErr;  // a layer's group goes with its layer only
   return Guarded([&] {
     doc->remove(a);
@@ -48,7 +48,7 @@ AIErr ReorderArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference
   Document* doc = CurrentDocument();
   if (!doc) return kCantHappenErr;
   Art* a = ArtOf(art);
-  if (!a) return art ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a)) return e;
   if (a->isLayer()) return kBadParameterErr;  // layers move through the layer suite
   Art* ref;
   if (AIErr e = Reference(reference, paintOrder, ref)) return e;
@@ -63,7 +63,7 @@ AIErr DuplicateArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle referen
   Document* doc = CurrentDocument();
   if (!doc) return kCantHappenErr;
   Art* a = ArtOf(art);
-  if (!a || !copy) return art && copy ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a, copy)) return e;
   Art* ref;
   if (AIErr e = Reference(reference, paintOrder, ref)) return e;
   return Guarded([&] {
@@ -75,7 +75,7 @@ AIErr DuplicateArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle referen
 AIErr GetFirstArtOfLayer(AILayerHandle layer, AIArtHandle* group) {
   EDGEHOST_ENTER(kAIArtSuite, 4);
   Art* l = LayerOf(layer);
-  if (!l || !group) return layer && group ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(layer, l, group)) return e;
   *group = ArtHandle(l);  // the layer's art group is the layer's own node of the tree
   return kNoErr;
 }
@@ -83,7 +83,7 @@ AIErr GetFirstArtOfLayer(AILayerHandle layer, AIArtHandle* group) {
 AIErr GetLayerOfArt(AIArtHandle art, AILayerHandle* layer) {
   EDGEHOST_ENTER(kAIArtSuite, 5);
   Art* a = ArtOf(art);
-  if (!a || !layer) return art && layer ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a, layer)) return e;
   *layer = LayerHandle(a->isLayer() ? a : Document::parentLayer(a));
   return kNoErr;
 }
@@ -91,7 +91,7 @@ AIErr GetLayerOfArt(AIArtHandle art, AILayerHandle* layer) {
 AIErr GetArtType(AIArtHandle art, AIArtType* type) {
   EDGEHOST_ENTER(kAIArtSuite, 6);
   Art* a = ArtOf(art);
-  if (!a || !type) return art && type ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a, type)) return e;
   *type = static_cast<AIArtType>(a->type());
   return kNoErr;
 }
@@ -99,7 +99,7 @@ AIErr GetArtType(AIArtHandle art, AIArtType* type) {
 AIErr GetArtFirstChild(AIArtHandle art, AIArtHandle* child) {
   EDGEHOST_ENTER(kAIArtSuite, 10);
   Art* a = ArtOf(art);
-  if (!a || !child) return art && child ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a, child)) return e;
   *child = a->children().empty() ? nullptr : ArtHandle(a->children().front().get());
   return kNoErr;
 }
@@ -107,7 +107,7 @@ AIErr GetArtFirstChild(AIArtHandle art, AIArtHandle* child) {
 AIErr GetArtSibling(AIArtHandle art, AIArtHandle* sibling) {
   EDGEHOST_ENTER(kAIArtSuite, 11);
   Art* a = ArtOf(art);
-  if (!a || !sibling) return art && sibling ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a, sibling)) return e;
   *sibling = nullptr;
   if (Art* parent = a->parent()) {
     std::size_t next = static_cast<std::size_t>(a->indexInParent()) + 1;
@@ -121,7 +121,7 @@ AIErr GetArtSibling(AIArtHandle art, AIArtHandle* sibling) {
 AIErr GetArtBounds(AIArtHandle art, AIRealRect* bounds) {
   EDGEHOST_ENTER(kAIArtSuite, 13);
   Art* a = ArtOf(art);
-  if (!a || !bounds) return art && bounds ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a, bounds)) return e;
   // Art with nothing in it has no extent: a zero rectangle.
   *bounds = ToHostRect(edgehost::bounds(*a).value_or(Rect{}));
   return kNoErr;

@@ -32,6 +32,18 @@ AIErr Guarded(F&& change) {
   }
 }
 
+// What a call answers for the object `found` behind `handle`: a null handle is a bad parameter, a
+// handle whose object has left the document is stale.
+inline AIErr CheckHandle(const void* handle, const void* found) {
+  if (found) return kNoErr;
+  return handle ? kStaleHandleErr : kBadParameterErr;
+}
+
+// The same for a call that answers through `answer`: no place for the answer is a bad parameter.
+inline AIErr CheckHandle(const void* handle, const void* found, const void* answer) {
+  return answer ? CheckHandle(handle, found) : kBadParameterErr;
+}
+
 inline bool Finite(double v) { return std::isfinite(v); }
 
 inline Rect FromHostRect(const AIRealRect& r) { return {r.left, r.bottom, r.right, r.top}; }

@@ -28,7 +28,7 @@ AIErr GetNthLayer(int32_t index, AILayerHandle* layer) {
 AIErr GetNextLayer(AILayerHandle layer, AILayerHandle* next) {
   EDGEHOST_ENTER(kAILayerSuite, 5);
   Art* l = LayerOf(layer);
-  if (!l || !next) return layer && next ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(layer, l, next)) return e;
   *next = LayerHandle(Document::nextLayer(l));
   return kNoErr;
 }
@@ -52,14 +52,14 @@ AIErr InsertLayer(AILayerHandle reference, AIPaintOrder paintOrder, AILayerHandl
 AIErr GetLayerTitle(AILayerHandle layer, ai::UnicodeString& title) {
   EDGEHOST_ENTER(kAILayerSuite, 8);
   Art* l = LayerOf(layer);
-  if (!l) return layer ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(layer, l)) return e;
   return SetStringText(title, l->layer().title);
 }
 
 AIErr SetLayerTitle(AILayerHandle layer, const ai::UnicodeString& title) {
   EDGEHOST_ENTER(kAILayerSuite, 9);
   Art* l = LayerOf(layer);
-  if (!l) return layer ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(layer, l)) return e;
   l->layer().title = StringText(title);
   return kNoErr;
 }
@@ -67,7 +67,7 @@ AIErr SetLayerTitle(AILayerHandle layer, const ai::UnicodeString& title) {
 AIErr GetLayerVisible(AILayerHandle layer, AIBoolean* visible) {
   EDGEHOST_ENTER(kAILayerSuite, 12);
   Art* l = LayerOf(layer);
-  if (!l || !visible) return layer && visible ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(layer, l, visible)) return e;
   *visible = l->layer().visible ? 1 : 0;
   return kNoErr;
 }
@@ -75,7 +75,7 @@ AIErr GetLayerVisible(AILayerHandle layer, AIBoolean* visible) {
 AIErr GetLayerFirstChild(AILayerHandle layer, AILayerHandle* child) {
   EDGEHOST_ENTER(kAILayerSuite, 34);
   Art* l = LayerOf(layer);
-  if (!l || !child) return layer && child ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(layer, l, child)) return e;
   *child = LayerHandle(Document::firstChildLayer(l));
   return kNoErr;
 }
