@@ -8,7 +8,7 @@ namespace {
 AIErr GetCustomColorName(AICustomColorHandle color, ai::UnicodeString& name) {
   EDGEHOST_ENTER(kAICustomColorSuite, 4);
   const CustomColor* c = CustomColorOf(color);
-  if (!c) return color ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(color, c)) return e;
   return SetStringText(name, c->name);
 }
 

@@ -77,7 +77,7 @@ inline AIErr FromHostColor(const AIColor& in, Color& out) {
       break;
     case kCustomColor: {
       const CustomColor* custom = CustomColorOf(in.c.c.color);
-      if (!custom) return in.c.c.color ? kStaleHandleErr : kBadParameterErr;
+      if (AIErr e = CheckHandle(in.c.c.color, custom)) return e;
       out = Color::custom(custom->name, in.c.c.tint);
       break;
     }

@@ -8,7 +8,7 @@ namespace {
 AIErr SetPathStyle(AIArtHandle art, const AIPathStyle* style) {
   EDGEHOST_ENTER(kAIPathStyleSuite, 1);
   Art* a = ArtOf(art);
-  if (!a) return art ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a)) return e;
   if (a->type() != ArtType::Path || !style) return kBadParameterErr;
   PathStyle out;
   out.fillPaint = style->fillPaint != 0;

@@ -14,7 +14,7 @@ constexpr int32_t kTransformLineWidths = 0x10;
 AIErr TransformArt(AIArtHandle art, const AIRealMatrix* matrix, AIReal lineScale, int32_t flags) {
   EDGEHOST_ENTER(kAITransformArtSuite, 0);
   Art* a = ArtOf(art);
-  if (!a) return art ? kStaleHandleErr : kBadParameterErr;
+  if (AIErr e = CheckHandle(art, a)) return e;
   if (!matrix) return kBadParameterErr;
   Matrix m{matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
   for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
