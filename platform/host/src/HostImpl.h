@@ -109,6 +109,24 @@ constexpr const char* kFilePathKind = "filePath";
 constexpr const char* kNumberFormatKind = "numberFormat";
 constexpr const char* kBlockKind = "block";
 
+// Disposes the object of a handle of one kind: a null handle is nothing to dispose, one disposed
+// already is stale.
+inline AIErr DisposeUnlessNull(const void* handle, const std::string& kind)
+{
+  if (handle == nullptr)
+    return kNoErr;
+  return DisposeObject(handle, kind) ? kNoErr : kStaleHandleErr;
+}
+
+// The object of a handle of one kind, or null with the stale handle error.
+template <class T>
+T* FindObject(const void* handle, const std::string& kind, AIErr& error)
+{
+  T* object = Lookup<T>(handle, kind);
+  error = object == nullptr ? kStaleHandleErr : kNoErr;
+  return object;
+}
+
 struct ActionType {
   std::vector<ActionKeyInfo> keys;
 };

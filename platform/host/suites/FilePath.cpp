@@ -6,15 +6,11 @@ namespace {
 
 FilePathObject* Path(AIFilePathHandle path, AIErr& error)
 {
-  error = kNoErr;
   if (path == nullptr) {
     error = kBadParameterErr;
     return nullptr;
   }
-  FilePathObject* object = Lookup<FilePathObject>(path, kFilePathKind);
-  if (object == nullptr)
-    error = kStaleHandleErr;
-  return object;
+  return FindObject<FilePathObject>(path, kFilePathKind, error);
 }
 
 // "/a/b/c" -> "/a/b/", "/a/b/" -> "/a/", "/x" -> "/", "name" -> "".
@@ -45,9 +41,7 @@ AIErr NewFromPlatformReference(const SPPlatformFileReference* location, AIFilePa
 AIErr DisposePath(AIFilePathHandle path)
 {
   EDGEHOST_ENTER(kAIFilePathSuite, 1);
-  if (path == nullptr)
-    return kNoErr;
-  return DisposeObject(path, kFilePathKind) ? kNoErr : kStaleHandleErr;
+  return DisposeUnlessNull(path, kFilePathKind);
 }
 
 AIErr CopyPath(AIFilePathHandle path, AIFilePathHandle* copy)

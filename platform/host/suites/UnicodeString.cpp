@@ -26,11 +26,7 @@ int32_t Utf16Length(const std::string& text)
 
 std::string* Text(AIUnicodeStringHandle string, AIErr& error)
 {
-  error = kNoErr;
-  std::string* text = Lookup<std::string>(string, kStringKind);
-  if (text == nullptr)
-    error = kStaleHandleErr;
-  return text;
+  return FindObject<std::string>(string, kStringKind, error);
 }
 
 AIErr NewStringFrom(const char* bytes, int32_t byteCount, AICharacterEncoding encoding, AIUnicodeStringHandle* string)
@@ -48,9 +44,7 @@ AIErr NewStringFrom(const char* bytes, int32_t byteCount, AICharacterEncoding en
 AIErr DisposeString(AIUnicodeStringHandle string)
 {
   EDGEHOST_ENTER(kAIUnicodeStringSuite, 1);
-  if (string == nullptr)
-    return kNoErr;
-  return DisposeObject(string, kStringKind) ? kNoErr : kStaleHandleErr;
+  return DisposeUnlessNull(string, kStringKind);
 }
 
 AIErr CopyString(AIUnicodeStringHandle string, AIUnicodeStringHandle* copy)
