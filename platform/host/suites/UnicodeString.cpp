@@ -29,15 +29,31 @@ std::string* Text(AIUnicodeStringHandle string, AIErr& error)
   return FindObject<std::string>(string, kStringKind, error);
 }
 
+// The same for the calls that read a null handle as the empty string.
+const std::string* TextOrEmpty(AIUnicodeStringHandle string, AIErr& error)
+{
+  static const std::string empty;
+  if (string == nullptr) {
+    error = kNoErr;
+    return &empty;
+  }
+  return Text(string, error);
+}
+
+// `byteCount` bytes, or up to the terminating NUL when the count is negative; no bytes, no text.
+std::string BytesText(const char* bytes, int32_t byteCount)
+{
+  if (bytes == nullptr)
+    return std::string();
+  return byteCount < 0 ? std::string(bytes) : std::string(bytes, static_cast<std::size_t>(byteCount));
+}
+
 AIErr NewStringFrom(const char* bytes, int32_t byteCount, AICharacterEncoding encoding, AIUnicodeStringHandle* string)
 {
   EDGEHOST_ENTER(kAIUnicodeStringSuite, 0);
   if (string == nullptr || !KnownEncoding(encoding) || (bytes == nullptr && byteCount > 0))
     return kBadParameterErr;
-  std::string text;
-  if (bytes != nullptr)
-    text = byteCount < 0 ? std::string(bytes) : std::string(bytes, static_cast<std::size_t>(byteCount));
-  *string = edgehost::NewString(text);
+  *string = edgehost::NewString(BytesText(bytes, byteCount));
   return kNoErr;
 }
 
@@ -70,14 +86,10 @@ AIErr GetBytes(AIUnicodeStringHandle string, AICharacterEncoding encoding, char*
   EDGEHOST_ENTER(kAIUnicodeStringSuite, 3);
   if (!KnownEncoding(encoding) || size < 0)
     return kBadParameterErr;
-  std::string empty;
-  std::string* text = &empty;
-  if (string != nullptr) {
-    AIErr error;
-    text = Text(string, error);
-    if (text == nullptr)
-      return error;
-  }
+  AIErr error;
+  const std::string* text = TextOrEmpty(string, error);
+  if (text == nullptr)
+    return error;
   if (length != nullptr)
     *length = static_cast<int32_t>(text->size());
   if (buffer != nullptr)
@@ -90,12 +102,8 @@ AIErr GetLength(AIUnicodeStringHandle string, int32_t* length)
   EDGEHOST_ENTER(kAIUnicodeStringSuite, 4);
   if (length == nullptr)
     return kBadParameterErr;
-  if (string == nullptr) {
-    *length = 0;
-    return kNoErr;
-  }
   AIErr error;
-  std::string* text = Text(string, error);
+  const std::string* text = TextOrEmpty(string, error);
   if (text == nullptr)
     return error;
   *length = Utf16Length(*text);
@@ -107,12 +115,11 @@ AIErr Compare(AIUnicodeStringHandle a, AIUnicodeStringHandle b, int32_t* result)
   EDGEHOST_ENTER(kAIUnicodeStringSuite, 5);
   if (result == nullptr)
     return kBadParameterErr;
-  std::string empty;
-  AIErr error = kNoErr;
-  std::string* ta = a ? Text(a, error) : &empty;
+  AIErr error;
+  const std::string* ta = TextOrEmpty(a, error);
   if (ta == nullptr)
     return error;
-  std::string* tb = b ? Text(b, error) : &empty;
+  const std::string* tb = TextOrEmpty(b, error);
   if (tb == nullptr)
     return error;
   int c = ta->compare(*tb);   // UTF-8 byte order is code point order
@@ -129,10 +136,7 @@ AIErr SetBytes(AIUnicodeStringHandle string, const char* bytes, int32_t byteCoun
   std::string* text = Text(string, error);
   if (text == nullptr)
     return string ? error : kBadParameterErr;
-  if (bytes == nullptr)
-    text->clear();
-  else
-    *text = byteCount < 0 ? std::string(bytes) : std::string(bytes, static_cast<std::size_t>(byteCount));
+  *text = BytesText(bytes, byteCount);
   return kNoErr;
 }
 
