@@ -4,24 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "TELVAR_AbstractArtCreator.h"
+#include "recording_progress.h"
 
 using namespace telvar_fl;
 
 namespace {
 
-class RecordingProgress : public ProgressCallback {
-public:
-    explicit RecordingProgress(int cancelFromCall = 0) : m_cancelFrom(cancelFromCall) {}
-    bool ReportProgressCheckForCancel(const double& p) override
-    {
-        seen.push_back(p);
-        return m_cancelFrom > 0 && static_cast<int>(seen.size()) >= m_cancelFrom;
-    }
-    std::vector<double> seen;
-
-private:
-    int m_cancelFrom;
-};
+using enginetest::RecordingProgress;
 
 // Logs each call as its kind and whether it got a progress pointer; rendered and duplicated art
 // report half of their share through the callback they are handed.

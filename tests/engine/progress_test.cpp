@@ -6,25 +6,13 @@
 
 #include "TELVAR_Assert.h"
 #include "TELVAR_Progress.h"
+#include "recording_progress.h"
 
 using namespace telvar_fl;
 
 namespace {
 
-// Records every value its hook sees and answers "cancel" from a given call on (1-based).
-class RecordingProgress : public ProgressCallback {
-public:
-    explicit RecordingProgress(int cancelFromCall = 0) : m_cancelFrom(cancelFromCall) {}
-    bool ReportProgressCheckForCancel(const double& p) override
-    {
-        seen.push_back(p);
-        return m_cancelFrom > 0 && static_cast<int>(seen.size()) >= m_cancelFrom;
-    }
-    std::vector<double> seen;
-
-private:
-    int m_cancelFrom;
-};
+using enginetest::RecordingProgress;
 
 class ThrowingProgress : public ProgressCallback {
 public:
