@@ -4,49 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "edgehost/document_io.h"
+#include "host_app_support.h"
 
 namespace fs = std::filesystem;
 using edgehost::Document;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string output;
-};
+using hostapptest::Result;
+using hostapptest::Sample;
 
+// Quiet, with the plug-in's bundle loaded.
 Result RunHost(const std::string& args) {
-  std::string command = std::string("'") + EDGELOFT_HOST_APP + "' -q " + args + " '" + EDGELOFT_BUNDLE_PATH + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[512];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  int status = pipe ? ::pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return hostapptest::RunHost("-q " + args + " '" + EDGELOFT_BUNDLE_PATH + "'");
 }
 
-std::string Sample(const char* name) { return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name; }
-
-class FinishingApp : public ::testing::Test {
+class FinishingApp : public hostapptest::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("edgehost-finish-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Out(const std::string& name) { return (dir_ / name).string(); }
+  FinishingApp() : ScratchFolderTest("edgehost-finish-") {}
   std::string Finish(const std::string& extra) {
     return "--open '" + Sample("poster.xml") + "' --params '" + Sample("finishing.params") + "' --finish " + extra;
   }
-  fs::path dir_;
 };
 
 int Updates(const std::string& output) {

@@ -2,47 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "edgehost/document_io.h"
-
-namespace fs = std::filesystem;
+#include "host_app_support.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string output;
-};
+using hostapptest::Result;
+using hostapptest::RunHost;
+using hostapptest::Sample;
 
-Result RunHost(const std::string& args) {
-  std::string command = std::string("'") + EDGELOFT_HOST_APP + "' " + args + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[512];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  int status = pipe ? ::pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string Sample(const char* name) { return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name; }
-
-class HostApp : public ::testing::Test {
+class HostApp : public hostapptest::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("edgehost-app-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Out(const char* name) { return (dir_ / name).string(); }
-  fs::path dir_;
+  HostApp() : ScratchFolderTest("edgehost-app-") {}
 };
 
 }  // namespace
