@@ -105,6 +105,8 @@ AIColor NoPaint() {
   return color;
 }
 
+// The styles each piece of art starts from: no paint, no clip, no dash. The pieces set only what
+// they differ in.
 AIStrokeStyle EmptyStrokeStyle() {
   AIStrokeStyle stroke{};
   stroke.color = NoPaint();
@@ -173,15 +175,6 @@ AIArtHandle CreateBoxArt(const AIRealRect& rect, const telvar_fl::Color& color, 
   style.strokePaint = stroke;
   style.fill.color = telvar_fl::ToAIColor(color);
   style.stroke.color = telvar_fl::ToAIColor(color);
-  style.stroke.overprint = false;
-  style.stroke.width = 0.0f;
-  style.stroke.dash.length = 0;
-  style.stroke.cap = 0;
-  style.stroke.join = 0;
-  style.stroke.miterLimit = 0.0f;
-  style.clip = false;
-  style.lockClip = false;
-  style.evenodd = false;
   style.resolution = 2400.0f;
   TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(art, &style));
   return art;
@@ -196,12 +189,8 @@ void CreateMarkStroke(const AIPathSegment segments[2], const AIStrokeStyle& stro
   TELVAR_AI_CALL(sAIPath->SetPathClosed(path, false));
 
   AIPathStyle style = EmptyPathStyle();
-  style.fillPaint = false;
   style.strokePaint = true;
   style.stroke = stroke;
-  style.clip = false;
-  style.lockClip = false;
-  style.evenodd = false;
   style.resolution = 800.0f;
   TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(path, &style));
   MoveArtToLayer(path, marks);
@@ -300,10 +289,6 @@ void IllustratorArtCreator::CreateLineArt(const telvar_fl::LineArt& art,
   AIStrokeStyle white = EmptyStrokeStyle();
   white.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::CMYK, {0.0, 0.0, 0.0, 0.0}));
   white.width = thickness;
-  white.dash.length = 0;
-  white.cap = 0;
-  white.join = 0;
-  white.miterLimit = 10.0f;
   CreateMarkStroke(segments, white, FinishingLayer(topLayer, LayerType::Marks));
 
   AIStrokeStyle black = EmptyStrokeStyle();
@@ -313,9 +298,6 @@ void IllustratorArtCreator::CreateLineArt(const telvar_fl::LineArt& art,
   black.dash.offset = 0.0f;
   black.dash.array[0] = 4.0f;
   black.dash.array[1] = 4.0f;
-  black.cap = 0;
-  black.join = 0;
-  black.miterLimit = 10.0f;
   CreateMarkStroke(segments, black, FinishingLayer(topLayer, LayerType::Marks));
 }
 
@@ -331,11 +313,6 @@ void IllustratorArtCreator::CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& ar
 
   AIPathStyle white = EmptyPathStyle();
   white.fillPaint = true;
-  white.strokePaint = false;
-  white.fill.overprint = false;
-  white.clip = false;
-  white.lockClip = false;
-  white.evenodd = false;
   white.resolution = 300.0f;
   AIPathStyle ink = white;
   white.fill.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::RGB, {1.0, 1.0, 1.0}));
