@@ -110,6 +110,14 @@ Stream& WriteDuplicated(Stream& os, const DuplicatedArt& art)
 
 const Rect kUnitSquare(Point(0, 0), Point(1, 1));
 
+// Art of another kind is never equal; art of the same kind compares as that kind does.
+template <typename Art>
+bool SameKindAndEqual(const Art& art, const GeneratedArt& other)
+{
+    const Art* same = dynamic_cast<const Art*>(&other);
+    return same ? art.operator==(*same) : false;
+}
+
 } // namespace
 
 GeneratedArt::~GeneratedArt() = default;
@@ -126,8 +134,7 @@ telvar_fl::Color PathArt::FillColor() const { return m_fillColor; }
 
 bool PathArt::operator==(const GeneratedArt& other) const
 {
-    const PathArt* same = dynamic_cast<const PathArt*>(&other);
-    return same ? this->operator==(*same) : false;
+    return SameKindAndEqual(*this, other);
 }
 
 bool PathArt::operator!=(const GeneratedArt& other) const
@@ -170,8 +177,7 @@ telvar_fl::Color LineArt::FillColor() const { return m_color; }
 
 bool LineArt::operator==(const GeneratedArt& other) const
 {
-    const LineArt* same = dynamic_cast<const LineArt*>(&other);
-    return same ? this->operator==(*same) : false;
+    return SameKindAndEqual(*this, other);
 }
 
 bool LineArt::operator!=(const GeneratedArt& other) const
@@ -206,8 +212,7 @@ const Matrix& PlacedPDFArt::Transformation() const { return m_transformation; }
 
 bool PlacedPDFArt::operator==(const GeneratedArt& other) const
 {
-    const PlacedPDFArt* same = dynamic_cast<const PlacedPDFArt*>(&other);
-    return same ? this->operator==(*same) : false;
+    return SameKindAndEqual(*this, other);
 }
 
 bool PlacedPDFArt::operator!=(const GeneratedArt& other) const
@@ -254,8 +259,7 @@ double RenderedArt::Resolution() const { return m_resolution; }
 
 bool RenderedArt::operator==(const GeneratedArt& other) const
 {
-    const RenderedArt* same = dynamic_cast<const RenderedArt*>(&other);
-    return same ? this->operator==(*same) : false;
+    return SameKindAndEqual(*this, other);
 }
 
 bool RenderedArt::operator!=(const GeneratedArt& other) const
@@ -296,8 +300,7 @@ bool DuplicatedArt::Rasterize() const { return m_rasterize != 0.0; }
 
 bool DuplicatedArt::operator==(const GeneratedArt& other) const
 {
-    const DuplicatedArt* same = dynamic_cast<const DuplicatedArt*>(&other);
-    return same ? this->operator==(*same) : false;
+    return SameKindAndEqual(*this, other);
 }
 
 bool DuplicatedArt::operator!=(const GeneratedArt& other) const
