@@ -92,6 +92,14 @@ void AddTextChild(xmlNodePtr parent, const char* name, const std::string& text)
     xmlNewTextChild(parent, nullptr, X(name), X(text.c_str()));
 }
 
+// A colour, in an element of the given name.
+void AddColorChild(xmlNodePtr parent, const char* name, const telvar_fl::Color& color)
+{
+    xmlNodePtr holder = xmlNewNode(nullptr, X(name));
+    xmlAddChild(holder, telvar_fl::Color::GetXMLNode(color));
+    xmlAddChild(parent, holder);
+}
+
 void AddAttribute(xmlNodePtr node, const char* name, const std::string& value)
 {
     xmlNewProp(node, X(name), X(value.c_str()));
@@ -353,9 +361,7 @@ std::string BleedParameters::GetXML(BleedParameters params)
         break;
     }
     AddTextChild(root, "FillStyle", style);
-    xmlNodePtr fill = xmlNewNode(nullptr, X("FillColor"));
-    xmlAddChild(fill, Color::GetXMLNode(params.FillColor));
-    xmlAddChild(root, fill);
+    AddColorChild(root, "FillColor", params.FillColor);
     AddTextChild(root, "AddFoldMarks", BooleanText(params.AddFoldMarks));
     AddTextChild(root, "AddTrimMarks", BooleanText(params.AddTrimMarks));
     AddTextChild(root, "AddCornerMarks", BooleanText(params.AddCornerMarks));
@@ -457,9 +463,7 @@ std::string GrommetMarkParameters::GetXML(GrommetMarkParameters params)
     AddTextChild(root, "LeftInset", LengthText(params.LeftInset));
     AddTextChild(root, "RightInset", LengthText(params.RightInset));
     AddTextChild(root, "Size", LengthText(params.Size));
-    xmlNodePtr holder = xmlNewNode(nullptr, X("Color"));
-    xmlAddChild(holder, telvar_fl::Color::GetXMLNode(params.Color));
-    xmlAddChild(root, holder);
+    AddColorChild(root, "Color", params.Color);
     AddTextChild(root, "Reverse", BooleanText(params.Reverse));
     return DumpAndFree(doc);
 }
