@@ -17,12 +17,16 @@ std::map<void*, std::size_t>& Blocks()
   return Host::current().extension<LiveBlocks>().ids;
 }
 
-void* NewBlock(size_t size)
+// A new block of at least one byte, given back through `block`.
+SPErr NewBlock(size_t size, void** block)
 {
+  if (block == nullptr)
+    return kBadParameterErr;
   void* memory = std::malloc(size ? size : 1);
   if (memory != nullptr)
     Blocks()[memory] = reinterpret_cast<std::size_t>(NewObject(kBlockKind, std::make_shared<std::size_t>(size)));
-  return memory;
+  *block = memory;
+  return memory ? kNoErr : kOutOfMemoryErr;
 }
 
 SPErr ReleaseBlock(void* block)
@@ -42,10 +46,7 @@ SPErr ReleaseBlock(void* block)
 SPErr AllocateBlock(size_t size, const char*, void** block)
 {
   EDGEHOST_ENTER(kSPBlocksSuite, 0);
-  if (block == nullptr)
-    return kBadParameterErr;
-  *block = NewBlock(size);
-  return *block ? kNoErr : kOutOfMemoryErr;
+  return NewBlock(size, block);
 }
 
 SPErr FreeBlock(void* block)
@@ -77,10 +78,7 @@ SPErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newB
 AIErr AllocateAIBlock(size_t size, void** block)
 {
   EDGEHOST_ENTER(kAIBlockSuite, 0);
-  if (block == nullptr)
-    return kBadParameterErr;
-  *block = NewBlock(size);
-  return *block ? kNoErr : kOutOfMemoryErr;
+  return NewBlock(size, block);
 }
 
 AIErr DisposeAIBlock(void* block)
