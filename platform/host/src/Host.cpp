@@ -670,22 +670,27 @@ void Host::clearCallLog()
 
 // ---- menus, notifiers, timers ----
 
+namespace {
+// What the handles of one kind still name, in the order they were made.
+template <class Info, class Handle>
+std::vector<Info> Live(const std::vector<Handle>& handles, const char* kind)
+{
+  std::vector<Info> out;
+  for (Handle handle : handles)
+    if (auto* info = Lookup<Info>(handle, kind))
+      out.push_back(*info);
+  return out;
+}
+} // namespace
+
 std::vector<MenuGroupInfo> Host::menuGroups() const
 {
-  std::vector<MenuGroupInfo> out;
-  for (AIMenuGroup handle : impl_->groups)
-    if (auto* group = Lookup<MenuGroupInfo>(handle, kMenuGroupKind))
-      out.push_back(*group);
-  return out;
+  return Live<MenuGroupInfo>(impl_->groups, kMenuGroupKind);
 }
 
 std::vector<MenuItemInfo> Host::menuItems() const
 {
-  std::vector<MenuItemInfo> out;
-  for (AIMenuItemHandle handle : impl_->items)
-    if (auto* item = Lookup<MenuItemInfo>(handle, kMenuItemKind))
-      out.push_back(*item);
-  return out;
+  return Live<MenuItemInfo>(impl_->items, kMenuItemKind);
 }
 
 std::optional<MenuItemInfo> Host::findMenuItem(const std::string& title) const
@@ -698,20 +703,12 @@ std::optional<MenuItemInfo> Host::findMenuItem(const std::string& title) const
 
 std::vector<NotifierInfo> Host::notifiers() const
 {
-  std::vector<NotifierInfo> out;
-  for (AINotifierHandle handle : impl_->notifiers)
-    if (auto* info = Lookup<NotifierInfo>(handle, kNotifierKind))
-      out.push_back(*info);
-  return out;
+  return Live<NotifierInfo>(impl_->notifiers, kNotifierKind);
 }
 
 std::vector<TimerInfo> Host::timers() const
 {
-  std::vector<TimerInfo> out;
-  for (AITimerHandle handle : impl_->timers)
-    if (auto* info = Lookup<TimerInfo>(handle, kTimerKind))
-      out.push_back(*info);
-  return out;
+  return Live<TimerInfo>(impl_->timers, kTimerKind);
 }
 
 // ---- actions ----
