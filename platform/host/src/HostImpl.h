@@ -127,6 +127,17 @@ T* FindObject(const void* handle, const std::string& kind, AIErr& error)
   return object;
 }
 
+// The same for the calls that refuse a null handle as a bad parameter.
+template <class T>
+T* FindGivenObject(const void* handle, const std::string& kind, AIErr& error)
+{
+  if (handle == nullptr) {
+    error = kBadParameterErr;
+    return nullptr;
+  }
+  return FindObject<T>(handle, kind, error);
+}
+
 struct ActionType {
   std::vector<ActionKeyInfo> keys;
 };

@@ -112,15 +112,7 @@ AIErr DeleteActionParamValue(AIActionParamValueRef value)
 
 ActionValueBlock* Block(AIActionParamValueRef value, AIErr& error)
 {
-  error = kNoErr;
-  if (value == nullptr) {
-    error = kBadParameterErr;
-    return nullptr;
-  }
-  ActionValueBlock* block = Lookup<ActionValueBlock>(value, kActionValueKind);
-  if (block == nullptr)
-    error = kStaleHandleErr;
-  return block;
+  return FindGivenObject<ActionValueBlock>(value, kActionValueKind, error);
 }
 
 AIErr HasKey(AIActionParamValueRef value, ActionParamKeyID key, ASBoolean* hasKey)

@@ -6,11 +6,7 @@ namespace {
 
 FilePathObject* Path(AIFilePathHandle path, AIErr& error)
 {
-  if (path == nullptr) {
-    error = kBadParameterErr;
-    return nullptr;
-  }
-  return FindObject<FilePathObject>(path, kFilePathKind, error);
+  return FindGivenObject<FilePathObject>(path, kFilePathKind, error);
 }
 
 // "/a/b/c" -> "/a/b/", "/a/b/" -> "/a/", "/x" -> "/", "name" -> "".

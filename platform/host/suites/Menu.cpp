@@ -39,15 +39,7 @@ AIErr AddMenuItem(SPPluginRef self, const char* name, AIPlatformAddMenuItemDataU
 
 MenuItemInfo* Item(AIMenuItemHandle item, AIErr& error)
 {
-  error = kNoErr;
-  if (item == nullptr) {
-    error = kBadParameterErr;
-    return nullptr;
-  }
-  MenuItemInfo* info = Lookup<MenuItemInfo>(item, kMenuItemKind);
-  if (info == nullptr)
-    error = kStaleHandleErr;
-  return info;
+  return FindGivenObject<MenuItemInfo>(item, kMenuItemKind, error);
 }
 
 AIErr EnableItem(AIMenuItemHandle item)
