@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <utility>
 
 #include <libxml/entities.h>
 #include <libxml/parser.h>
@@ -217,21 +218,11 @@ xmlDocPtr ParseBuffer(const char* data, std::size_t size, const char* url)
 bool GetXMLValue(xmlDoc* doc, std::string xpath, std::string& value)
 {
     value.clear();
-    if (doc == nullptr)
+    xmlNode* node = GetXMLNodePtr(doc, std::move(xpath));
+    if (node == nullptr)
         return false;
-    xmlXPathContextPtr context = xmlXPathNewContext(doc);
-    if (context == nullptr)
-        return false;
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(ToXml(xpath), context);
-    bool matched = result != nullptr && result->nodesetval != nullptr &&
-                   result->nodesetval->nodeNr > 0 && result->nodesetval->nodeTab[0] != nullptr;
-    if (matched) {
-        xmlNodePtr node = result->nodesetval->nodeTab[0];
-        value = TakeString(xmlNodeListGetString(doc, node->children, 1));
-    }
-    xmlXPathFreeObject(result);
-    xmlXPathFreeContext(context);
-    return matched;
+    value = TakeString(xmlNodeListGetString(doc, node->children, 1));
+    return true;
 }
 
 xmlNode* GetXMLNodePtr(xmlDoc* doc, std::string xpath)
