@@ -11,11 +11,19 @@
 
 namespace {
 
+// A suite the wrappers cannot work without: one the plug-in did not acquire is an error to the
+// caller, not a crash.
+template <class Suite>
+Suite* Need(Suite* suite)
+{
+  if (suite == nullptr)
+    throw ai::Error(kSuiteNotFoundErr);
+  return suite;
+}
+
 AIUnicodeStringSuite* Strings()
 {
-  if (sAIUnicodeString == nullptr)
-    throw ai::Error(kSuiteNotFoundErr);
-  return sAIUnicodeString;
+  return Need(sAIUnicodeString);
 }
 
 AIUnicodeStringHandle NewHandle(const char* bytes, std::size_t count, AICharacterEncoding encoding)
@@ -131,9 +139,7 @@ int UnicodeString::compare(const UnicodeString& other) const
 namespace {
 AIFilePathSuite* Paths()
 {
-  if (sAIFilePath == nullptr)
-    throw Error(kSuiteNotFoundErr);
-  return sAIFilePath;
+  return Need(sAIFilePath);
 }
 } // namespace
 
@@ -182,9 +188,7 @@ UnicodeString FilePath::GetFullPath() const
 namespace {
 AIStringFormatUtilsSuite* Formats()
 {
-  if (sAIStringFormatUtils == nullptr)
-    throw Error(kSuiteNotFoundErr);
-  return sAIStringFormatUtils;
+  return Need(sAIStringFormatUtils);
 }
 } // namespace
 
