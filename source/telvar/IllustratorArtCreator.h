@@ -1,7 +1,6 @@
 // The host's side of the engine's art creator: every piece of generated art becomes
 // artwork of the current document, on a new top-level finishing layer of its own.
-#ifndef ILLUSTRATORARTCREATOR_H
-#define ILLUSTRATORARTCREATOR_H
+#pragma once
 
 #include "TELVAR_AbstractArtCreator.h"
 #include "sdk/Types.h"
@@ -37,5 +36,3 @@ class IllustratorArtCreator : public telvar_fl::AbstractArtCreator {
 };
 
 }  // namespace telvar_el
-
-#endif

@@ -1,8 +1,7 @@
 // Host-independent geometry of the host art creator: the grommet drawing, the
 // fitting of that drawing onto the unit square, and the search for a free layer
 // title. Kept apart from the host calls so it can be checked without a host.
-#ifndef EDGELOFT_ILLUSTRATOR_ART_GEOMETRY_H
-#define EDGELOFT_ILLUSTRATOR_ART_GEOMETRY_H
+#pragma once
 
 #include <cmath>
 #include <cstddef>
@@ -74,5 +73,3 @@ unsigned long FirstFreeTitleNumber(unsigned long count, IsTaken taken) {
 
 }  // namespace geometry
 }  // namespace telvar_el
-
-#endif

@@ -1,8 +1,7 @@
 // The finishing parameters of a run as the host's action knows them: the declaration of the
 // action's 44 parameter keys, the writing of a run into a parameter value block, and the reading
 // of a played-back block.
-#ifndef ILLUSTRATOR_FINISHING_PARAMETERS_H
-#define ILLUSTRATOR_FINISHING_PARAMETERS_H
+#pragma once
 
 #include "TELVAR_FinishingParameters.h"
 #include "sdk/Types.h"
@@ -26,5 +25,3 @@ public:
 };
 
 } // namespace telvar_el
-
-#endif

@@ -1,6 +1,5 @@
 // The host's progress bar as the engine's progress sink, for the length of one run.
-#ifndef ILLUSTRATORPROGRESSCALLBACK_H
-#define ILLUSTRATORPROGRESSCALLBACK_H
+#pragma once
 
 #include <string>
 
@@ -25,5 +24,3 @@ class IllustratorProgressCallback : public telvar_fl::ProgressCallback {
 std::string Localized(std::string key);
 
 }  // namespace telvar_el
-
-#endif

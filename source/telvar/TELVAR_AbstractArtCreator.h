@@ -1,5 +1,4 @@
-#ifndef TELVAR_ABSTRACTARTCREATOR_H
-#define TELVAR_ABSTRACTARTCREATOR_H
+#pragma once
 
 #include "TELVAR_GeneratedArt.h"
 #include "TELVAR_Progress.h"
@@ -27,5 +26,3 @@ public:
 };
 
 } // namespace telvar_fl
-
-#endif

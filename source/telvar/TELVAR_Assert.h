@@ -1,5 +1,4 @@
-#ifndef TELVAR_ASSERT_H
-#define TELVAR_ASSERT_H
+#pragma once
 
 #include <string>
 
@@ -19,5 +18,3 @@ class AssertFailureException {
 };
 
 } // namespace telvar_fl
-
-#endif

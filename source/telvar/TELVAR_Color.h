@@ -1,5 +1,4 @@
-#ifndef TELVAR_COLOR_H
-#define TELVAR_COLOR_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -35,5 +34,3 @@ public:
 };
 
 } // namespace telvar_fl
-
-#endif

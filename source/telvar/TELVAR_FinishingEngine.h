@@ -1,5 +1,4 @@
-#ifndef TELVAR_FINISHINGENGINE_H
-#define TELVAR_FINISHINGENGINE_H
+#pragma once
 
 #include "TELVAR_FinishingParameters.h"
 #include "TELVAR_GeneratedArt.h"
@@ -16,5 +15,3 @@ void GenerateArt(const Rect& trim, const FinishingParameters& params, GeneratedA
                  ProgressCallback* progress);
 
 } // namespace telvar_fl
-
-#endif

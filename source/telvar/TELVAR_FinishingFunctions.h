@@ -1,6 +1,5 @@
 // One finishing run on the current document.
-#ifndef TELVAR_FINISHINGFUNCTIONS_H
-#define TELVAR_FINISHINGFUNCTIONS_H
+#pragma once
 
 #include "TELVAR_Geometry.h"
 #include "sdk/Messages.h"
@@ -19,5 +18,3 @@ telvar_fl::Rect ArtTrimBox();
 void Execute(const IllustratorFinishingParameters& parameters, SPMessageData* message);
 
 }  // namespace telvar_el
-
-#endif

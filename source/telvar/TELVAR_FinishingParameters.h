@@ -1,5 +1,4 @@
-#ifndef TELVAR_FINISHINGPARAMETERS_H
-#define TELVAR_FINISHINGPARAMETERS_H
+#pragma once
 
 // The finishing settings as plain values. Lengths are in document points (72 per inch).
 
@@ -99,5 +98,3 @@ public:
 };
 
 } // namespace telvar_fl
-
-#endif

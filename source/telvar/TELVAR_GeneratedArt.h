@@ -1,5 +1,4 @@
-#ifndef TELVAR_GENERATEDART_H
-#define TELVAR_GENERATEDART_H
+#pragma once
 
 // The engine's output: one immutable piece per item of finishing artwork.
 
@@ -150,5 +149,3 @@ private:
 typedef std::vector<RefCountedPtr<GeneratedArt> > GeneratedArtSequence;
 
 } // namespace telvar_fl
-
-#endif

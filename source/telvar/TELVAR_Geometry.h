@@ -1,5 +1,4 @@
-#ifndef TELVAR_GEOMETRY_H
-#define TELVAR_GEOMETRY_H
+#pragma once
 
 // Points, rectangles and affine matrices in document points (72 per inch), y growing upward.
 
@@ -95,5 +94,3 @@ const T& Max(const T& a, const T& b)
 }
 
 } // namespace telvar_fl
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TELVAR_GROMMETPLACEMENTFUNCTIONS_H
-#define TELVAR_GROMMETPLACEMENTFUNCTIONS_H
+#pragma once
 
 #include <cstdint>
 #include <vector>
@@ -24,5 +23,3 @@ void ComputeGrommetCentersBySpacing(double start, double end, double spacing,
                                     std::vector<double>* centres);
 
 } // namespace telvar_fl
-
-#endif

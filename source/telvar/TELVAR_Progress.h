@@ -1,5 +1,4 @@
-#ifndef TELVAR_PROGRESS_H
-#define TELVAR_PROGRESS_H
+#pragma once
 
 namespace telvar_fl {
 
@@ -45,5 +44,3 @@ public:
 };
 
 } // namespace telvar_fl
-
-#endif

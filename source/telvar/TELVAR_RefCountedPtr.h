@@ -1,5 +1,4 @@
-#ifndef TELVAR_REFCOUNTEDPTR_H
-#define TELVAR_REFCOUNTEDPTR_H
+#pragma once
 
 namespace telvar_fl {
 
@@ -64,5 +63,3 @@ private:
 };
 
 } // namespace telvar_fl
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TELVAR_UNITS_H
-#define TELVAR_UNITS_H
+#pragma once
 
 namespace telvar_fl {
 
@@ -14,5 +13,3 @@ enum units : int {
 };
 
 } // namespace telvar_fl
-
-#endif

@@ -1,7 +1,6 @@
 // A live stand-in host under the controls: its suites in the plug-in's globals, the string tables
 // pointed at the bundle's resource files.
-#ifndef CONTROLS_HOST_H
-#define CONTROLS_HOST_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -40,5 +39,3 @@ protected:
 
     edgehost::Host host;
 };
-
-#endif

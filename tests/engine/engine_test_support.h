@@ -1,5 +1,4 @@
-#ifndef ENGINE_TEST_SUPPORT_H
-#define ENGINE_TEST_SUPPORT_H
+#pragma once
 
 #include <sstream>
 #include <string>
@@ -125,5 +124,3 @@ inline void ExpectLines(const std::vector<const LineArt*>& lines, const std::vec
 }
 
 } // namespace enginetest
-
-#endif

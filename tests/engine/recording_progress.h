@@ -1,5 +1,4 @@
-#ifndef RECORDING_PROGRESS_H
-#define RECORDING_PROGRESS_H
+#pragma once
 
 #include <vector>
 
@@ -23,5 +22,3 @@ private:
 };
 
 } // namespace enginetest
-
-#endif

@@ -1,8 +1,7 @@
 // The one bridge between the engine's colours and the host's colour record and RGB.
 // Components are fractions from 0 to 1 on both sides; values cross unchanged but for
 // the narrowing to single precision on the way to the host.
-#ifndef AITELVARCOLORCONVERSION_H
-#define AITELVARCOLORCONVERSION_H
+#pragma once
 
 #include "TELVAR_Color.h"
 #include "suites/Colors.h"
@@ -22,5 +21,3 @@ telvar_fl::Color FromAIColor(AIColor color);
 telvar_fl::Color GetRGBColor(telvar_fl::Color color);
 
 }  // namespace telvar_fl
-
-#endif

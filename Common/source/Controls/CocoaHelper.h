@@ -1,5 +1,4 @@
-#ifndef COCOAHELPER_H
-#define COCOAHELPER_H
+#pragma once
 
 #include <string>
 
@@ -18,5 +17,3 @@ public:
     // modal loop runs.
     static void SetStopModal();
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ILLUSTRATORQDIALOG_H
-#define ILLUSTRATORQDIALOG_H
+#pragma once
 
 #include <string>
 
@@ -40,5 +39,3 @@ protected:
 
 } // namespace plugin
 } // namespace telvar
-
-#endif

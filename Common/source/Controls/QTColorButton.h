@@ -1,5 +1,4 @@
-#ifndef QTCOLORBUTTON_H
-#define QTCOLORBUTTON_H
+#pragma once
 
 #include <QPushButton>
 
@@ -25,5 +24,3 @@ protected:
 private:
     telvar_fl::Color color;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef QTINCHEDIT_H
-#define QTINCHEDIT_H
+#pragma once
 
 #include <QDoubleSpinBox>
 #include <QString>
@@ -59,5 +58,3 @@ private:
     int displayDecimals;
     telvar_fl::units displayType;
 };
-
-#endif

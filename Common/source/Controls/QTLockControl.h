@@ -1,5 +1,4 @@
-#ifndef QTLOCKCONTROL_H
-#define QTLOCKCONTROL_H
+#pragma once
 
 #include <QRect>
 #include <QWidget>
@@ -36,5 +35,3 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TELVAR_LOCALIZATION_H
-#define TELVAR_LOCALIZATION_H
+#pragma once
 
 // Localised texts by key. One resource file holds every language:
 //
@@ -84,5 +83,3 @@ private:
 
 } // namespace locale
 } // namespace telvar
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TELVAR_XMLUTILS_H
-#define TELVAR_XMLUTILS_H
+#pragma once
 
 // XPath queries over libxml2 documents, each answered in one call, and the one way the plug-in
 // turns outside text into a libxml2 document.
@@ -51,5 +50,3 @@ xmlDocPtr ReadXMLFile(const std::string& path);
 } // namespace xml
 } // namespace plugins
 } // namespace telvar
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef EDGELOFT_COLORPICKER_H
-#define EDGELOFT_COLORPICKER_H
+#pragma once
 
 // The host's colour picker: a Qt colour dialog for a person, or a scripted answer for tests.
 //
@@ -46,5 +45,3 @@ int PickCount();
 QColor LastStart();
 
 } // namespace color_picker
-
-#endif

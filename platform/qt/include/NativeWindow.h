@@ -1,5 +1,4 @@
-#ifndef EDGELOFT_NATIVEWINDOW_H
-#define EDGELOFT_NATIVEWINDOW_H
+#pragma once
 
 // The native windowing layer the plug-in's dialogs run in: titled windows with a content view,
 // views that resize with their parent, and an application-modal loop. On this platform it is
@@ -123,5 +122,3 @@ Window* ModalWindow();
 int ModalDepth();
 
 } // namespace native_ui
-
-#endif

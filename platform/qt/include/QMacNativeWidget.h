@@ -1,5 +1,4 @@
-#ifndef EDGELOFT_QMACNATIVEWIDGET_H
-#define EDGELOFT_QMACNATIVEWIDGET_H
+#pragma once
 
 #include <QWidget>
 
@@ -16,5 +15,3 @@ public:
     // window would, also when it already sits in a native view.
     void setVisible(bool visible) override;
 };
-
-#endif
