@@ -11,18 +11,17 @@ namespace telvar_aip {
 // A host call answered a nonzero code: the code, and where in the plug-in the call was made.
 // Thrown and caught by value.
 class AIException {
-public:
-  AIException(const ai::Error& error, const std::string& file, int line) : error(error), file(file), line(line) {}
+ public:
+  AIException(const ai::Error& error, const std::string& file, int line)
+      : error(error), file(file), line(line) {}
 
   ai::Error error;
   std::string file;
   int line;
 };
 
-inline void RaiseIfHostError(ASErr code, const char* file, int line)
-{
-  if (code != kNoErr)
-    throw AIException(ai::Error(code), file, line);
+inline void RaiseIfHostError(ASErr code, const char* file, int line) {
+  if (code != kNoErr) throw AIException(ai::Error(code), file, line);
 }
 
 } // namespace telvar_aip

@@ -16,11 +16,9 @@ namespace {
 
 // Shows the engine's assertion messages in the host's error alert.
 class IllustratorAssertHandler : public telvar_fl::AssertHandler {
-public:
-  void Report(const std::string& message) const override
-  {
-    if (sADMBasic != nullptr)
-      sADMBasic->ErrorAlert(message.c_str());
+ public:
+  void Report(const std::string& message) const override {
+    if (sADMBasic != nullptr) sADMBasic->ErrorAlert(message.c_str());
   }
 };
 
@@ -32,69 +30,62 @@ namespace telvar {
 namespace plugin {
 
 Edgeloft::Edgeloft(SPPluginRef reference)
-  : Plugin(reference), qtApplication(nullptr), editMenuItem(nullptr), helpMenuItem(nullptr),
-    shutdownNotifier(nullptr), localization(), qtArgumentCount(0)
-{
+    : Plugin(reference),
+      qtApplication(nullptr),
+      editMenuItem(nullptr),
+      helpMenuItem(nullptr),
+      shutdownNotifier(nullptr),
+      localization(),
+      qtArgumentCount(0) {
   SetPluginName("Edgeloft");
 }
 
-Edgeloft::~Edgeloft()
-{
+Edgeloft::~Edgeloft() {
   delete qtApplication;
 }
 
-ASErr Edgeloft::StartupPlugin(SPInterfaceMessage* message)
-{
+ASErr Edgeloft::StartupPlugin(SPInterfaceMessage* message) {
   try {
-    static IllustratorAssertHandler reporter;  // lives until the process ends
+    static IllustratorAssertHandler reporter; // lives until the process ends
     telvar_fl::AssertHandler::m_pInstance = &reporter;
     ASErr error = Plugin::StartupPlugin(message);
-    if (error == kNoErr)
-      error = AddMenus(message);
-    if (error == kNoErr)
-      error = AddNotifiers(message);
-    if (error == kNoErr)
-      error = AddAction(message);
+    if (error == kNoErr) error = AddMenus(message);
+    if (error == kNoErr) error = AddNotifiers(message);
+    if (error == kNoErr) error = AddAction(message);
     return error;
   } catch (const telvar_aip::AIException& e) {
     return static_cast<ASErr>(e.error.Code());
   }
 }
 
-ASErr Edgeloft::PostStartupPlugin()
-{
+ASErr Edgeloft::PostStartupPlugin() {
   return kNoErr;
 }
 
-ASErr Edgeloft::ShutdownPlugin(SPInterfaceMessage* message)
-{
+ASErr Edgeloft::ShutdownPlugin(SPInterfaceMessage* message) {
   message->d.globals = nullptr;
   return Plugin::ShutdownPlugin(message);
 }
 
-ASErr Edgeloft::Notify(AINotifierMessage*)
-{
+ASErr Edgeloft::Notify(AINotifierMessage*) {
   return kNoErr;
 }
 
-ai::UnicodeString Edgeloft::getString(std::string key)
-{
+ai::UnicodeString Edgeloft::getString(std::string key) {
   return ai::UnicodeString::FromUTF8(localization.GetString(key));
 }
 
-std::string Edgeloft::LoadStrings(SPMessageData* message)
-{
+std::string Edgeloft::LoadStrings(SPMessageData* message) {
   telvar::locale::Locale locale = SDKUtil::GetLocale(message);
   std::string folder = SDKUtil::GetPath(message);
   std::string resourcePath = folder.empty() ? std::string(kNoResourceFolder) : folder + kResourceSubfolder;
   telvar::locale::Localization::SetLocale(locale);
   telvar::locale::Localization::SetBasePath(resourcePath);
-  localization.LoadFile("strings.xml");  // a missing file leaves the keys showing
+  localization.LoadFile("strings.xml"); // a missing file leaves the keys showing
   return resourcePath;
 }
 
-ASErr Edgeloft::AddMenus(SPInterfaceMessage* message)
-{
+ASErr Edgeloft::AddMenus(SPInterfaceMessage* message) {
   LoadStrings(&message->d);
   SDKPluginsMenuHelper helper;
   char editGroup[] = "Edit";
@@ -112,24 +103,20 @@ ASErr Edgeloft::AddMenus(SPInterfaceMessage* message)
   return kNoErr;
 }
 
-ASErr Edgeloft::AddNotifiers(SPInterfaceMessage* message)
-{
+ASErr Edgeloft::AddNotifiers(SPInterfaceMessage* message) {
   TELVAR_AI_CALL(sAINotifier->AddNotifier(message->d.self, "Edgeloft AI Application Shutdown Notifier",
                                           kAIApplicationShutdownNotifier, &shutdownNotifier));
   TELVAR_AI_CALL(sAITimer->AddTimer(message->d.self, "Dialog Close Timer", 60, nullptr));
   return kNoErr;
 }
 
-ASErr Edgeloft::AddAction(SPInterfaceMessage* message)
-{
-  if (sAIActionManager == nullptr)
-    return kNoErr;
+ASErr Edgeloft::AddAction(SPInterfaceMessage* message) {
+  if (sAIActionManager == nullptr) return kNoErr;
   AIActionParamTypeRef type = nullptr;
   TELVAR_AI_CALL(sAIActionManager->AINewActionParamType(&type));
-  if (type == nullptr)
-    return kNoErr;
+  if (type == nullptr) return kNoErr;
   if (message->d.self == nullptr) {
-    sAIActionManager->AIDeleteActionParamType(type);   // the type is ours even when unused
+    sAIActionManager->AIDeleteActionParamType(type); // the type is ours even when unused
     return kNoErr;
   }
   try {
@@ -145,8 +132,7 @@ ASErr Edgeloft::AddAction(SPInterfaceMessage* message)
   return kNoErr;
 }
 
-ASErr Edgeloft::Message(char* caller, char* selector, void* message)
-{
+ASErr Edgeloft::Message(char* caller, char* selector, void* message) {
   sPluginRef = static_cast<SPMessageData*>(message)->self;
   ASErr error = kNoErr;
   try {
@@ -155,10 +141,9 @@ ASErr Edgeloft::Message(char* caller, char* selector, void* message)
     ReportError(kCantHappenErr, caller, selector, message);
     error = kCantHappenErr;
   } catch (const telvar_aip::AIException& e) {
-    std::string text = "Exception: err=" + std::to_string(e.error.Code()) + ", line=" + std::to_string(e.line) +
-                       ", file='" + e.file + "'";
-    if (sADMBasic != nullptr)
-      sADMBasic->ErrorAlert(text.c_str());
+    std::string text = "Exception: err=" + std::to_string(e.error.Code()) +
+                       ", line=" + std::to_string(e.line) + ", file='" + e.file + "'";
+    if (sADMBasic != nullptr) sADMBasic->ErrorAlert(text.c_str());
     error = static_cast<ASErr>(e.error.Code());
   } catch (const ai::Error& e) {
     error = static_cast<ASErr>(e.Code());
@@ -166,14 +151,12 @@ ASErr Edgeloft::Message(char* caller, char* selector, void* message)
     ReportError(kCantHappenErr, caller, selector, message);
     error = kCantHappenErr;
   }
-  if (error == kNoErr || error == kUnhandledMsgErr)
-    return kNoErr;
+  if (error == kNoErr || error == kUnhandledMsgErr) return kNoErr;
   ReportError(error, caller, selector, message);
   return error;
 }
 
-void Edgeloft::FixupVTable(Edgeloft* plugin)
-{
+void Edgeloft::FixupVTable(Edgeloft* plugin) {
   // The old object's data survives the reload; its class does not. Keep the data, rebuild the
   // object in place, and start with an empty string table.
   FrameworkState framework = plugin->SaveFrameworkState();
@@ -195,13 +178,11 @@ void Edgeloft::FixupVTable(Edgeloft* plugin)
 } // namespace plugin
 } // namespace telvar
 
-Plugin* AllocatePlugin(SPPluginRef reference)
-{
+Plugin* AllocatePlugin(SPPluginRef reference) {
   sPluginRef = reference;
   return new (std::nothrow) telvar::plugin::Edgeloft(reference);
 }
 
-void FixupReload(Plugin* plugin)
-{
+void FixupReload(Plugin* plugin) {
   telvar::plugin::Edgeloft::FixupVTable(static_cast<telvar::plugin::Edgeloft*>(plugin));
 }

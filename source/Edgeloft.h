@@ -21,7 +21,7 @@ namespace telvar {
 namespace plugin {
 
 class Edgeloft : public Plugin {
-public:
+ public:
   explicit Edgeloft(SPPluginRef reference);
   ~Edgeloft() override;
 

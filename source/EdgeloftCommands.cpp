@@ -9,15 +9,12 @@
 namespace telvar {
 namespace plugin {
 
-ASErr Edgeloft::GoMenuItem(AIMenuMessage*)
-{
+ASErr Edgeloft::GoMenuItem(AIMenuMessage*) {
   return kUnhandledMsgErr;
 }
 
-ASErr Edgeloft::UpdateMenuItem(AIMenuMessage* message)
-{
-  if (message->menuItem != editMenuItem)
-    return kNoErr;  // the help item is never disabled
+ASErr Edgeloft::UpdateMenuItem(AIMenuMessage* message) {
+  if (message->menuItem != editMenuItem) return kNoErr; // the help item is never disabled
   AIDocumentHandle document = nullptr;
   ASErr error = sAIDocument->GetDocument(&document);
   if (error == kNoErr && document != nullptr)
@@ -30,24 +27,21 @@ ASErr Edgeloft::UpdateMenuItem(AIMenuMessage* message)
 // Playback runs the recorded step as it stands: its lengths were divided by the scale
 // when it was recorded. Whatever the host asks, no dialog is shown, and nothing is
 // read from or written to the preferences, reloaded or recorded.
-ASErr Edgeloft::GoAction(DoActionMessage* message)
-{
+ASErr Edgeloft::GoAction(DoActionMessage* message) {
   const telvar_el::IllustratorFinishingParameters parameters(message->param);
   telvar_el::Execute(parameters, &message->d);
   return kNoErr;
 }
 
-void Edgeloft::RecordFinishAction(const telvar_el::IllustratorFinishingParameters& parameters)
-{
-  if (sAIActionManager == nullptr || !sAIActionManager->InRecordMode())
-    return;
+void Edgeloft::RecordFinishAction(const telvar_el::IllustratorFinishingParameters& parameters) {
+  if (sAIActionManager == nullptr || !sAIActionManager->InRecordMode()) return;
   AIActionParamValueRef value = nullptr;
   TELVAR_AI_CALL(sAIActionManager->AINewActionParamValue(&value));
   try {
     parameters.LoadActionParameterBlock(value);
     TELVAR_AI_CALL(sAIActionManager->RecordActionEvent("TELVAR_Edgeloft", 1, value));
   } catch (...) {
-    sAIActionManager->AIDeleteActionParamValue(value);   // ours on every path
+    sAIActionManager->AIDeleteActionParamValue(value); // ours on every path
     throw;
   }
   TELVAR_AI_CALL(sAIActionManager->AIDeleteActionParamValue(value));

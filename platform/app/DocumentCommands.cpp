@@ -32,7 +32,8 @@ const std::vector<Key>& Keys() {
   static const std::vector<Key> keys = [] {
     std::vector<Key> k;
     auto add = [&](const std::string& name, ActionParamTypeID type) { k.push_back({name, type}); };
-    for (const char* side : {"top", "bottom", "left", "right"}) add(std::string("bleed_add_") + side, actionTypeBool);
+    for (const char* side : {"top", "bottom", "left", "right"})
+      add(std::string("bleed_add_") + side, actionTypeBool);
     for (const char* side : {"left", "bottom", "right", "top"})
       add(std::string("bleed_") + side + "_offset", actionTypeReal);
     add("fill_bleed", actionTypeBool);
@@ -129,7 +130,7 @@ std::string Code(ASErr code) {
   return text;
 }
 
-}  // namespace
+} // namespace
 
 const char* const kDocumentUsage =
     "\n"
@@ -189,7 +190,8 @@ bool ParseDocumentOption(const std::string& arg, const std::function<std::string
     std::string part;
     while (std::getline(in, part, ',')) edges.push_back(Real(Trim(part)));
     if (edges.size() != 4 || !(edges[2] > edges[0]) || !(edges[3] > edges[1]))
-      throw std::runtime_error("--area takes LEFT,BOTTOM,RIGHT,TOP with right above left and top above bottom");
+      throw std::runtime_error(
+          "--area takes LEFT,BOTTOM,RIGHT,TOP with right above left and top above bottom");
     options.area = Rect{edges[0], edges[1], edges[2], edges[3]};
   } else {
     return false;
@@ -197,7 +199,8 @@ bool ParseDocumentOption(const std::string& arg, const std::function<std::string
   return true;
 }
 
-ActionValueBlock ReadParameters(const std::vector<std::string>& files, const std::vector<std::string>& settings) {
+ActionValueBlock ReadParameters(const std::vector<std::string>& files,
+                                const std::vector<std::string>& settings) {
   ActionValueBlock block;
   for (const std::string& file : files) {
     std::ifstream in(file);
@@ -284,8 +287,8 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
       std::printf("document: %d top-level layers (was %d), %zu objects (was %zu)", after->layerCount(),
                   before.layerCount(), after->objectCount(), before.objectCount());
       if (after->cropBox && after->cropBox != before.cropBox)
-        std::printf(", crop box %g, %g to %g, %g", after->cropBox->left, after->cropBox->bottom, after->cropBox->right,
-                    after->cropBox->top);
+        std::printf(", crop box %g, %g to %g, %g", after->cropBox->left, after->cropBox->bottom,
+                    after->cropBox->right, after->cropBox->top);
       std::printf("\n");
     }
   }
@@ -311,7 +314,8 @@ int WriteResults(const DocumentOptions& options) {
     static char* argv[] = {name, nullptr};
     if ((!options.png.empty() || !options.pdf.empty()) && !QCoreApplication::instance()) {
       // Pictures need no screen: without one, Qt's offscreen platform draws them.
-      if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
+      if (qgetenv("QT_QPA_PLATFORM").isEmpty() && qgetenv("DISPLAY").isEmpty() &&
+          qgetenv("WAYLAND_DISPLAY").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
       app = std::make_unique<QGuiApplication>(argc, argv);
     }
@@ -321,13 +325,14 @@ int WriteResults(const DocumentOptions& options) {
       render.area = options.area;
       renderPng(*doc, options.png, render);
       QImage check(QString::fromStdString(options.png));
-      std::printf("rendered %s (%d by %d pixels at %g ppi)\n", options.png.c_str(), check.width(), check.height(),
-                  options.ppi);
+      std::printf("rendered %s (%d by %d pixels at %g ppi)\n", options.png.c_str(), check.width(),
+                  check.height(), options.ppi);
     }
     if (!options.pdf.empty()) {
       renderPdf(*doc, options.pdf);
       Rect page = doc->pageBox();
-      std::printf("rendered %s (one page, %g by %g points)\n", options.pdf.c_str(), page.width(), page.height());
+      std::printf("rendered %s (one page, %g by %g points)\n", options.pdf.c_str(), page.width(),
+                  page.height());
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
@@ -336,5 +341,5 @@ int WriteResults(const DocumentOptions& options) {
   return 0;
 }
 
-}  // namespace app
-}  // namespace edgehost
+} // namespace app
+} // namespace edgehost

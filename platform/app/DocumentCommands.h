@@ -15,14 +15,14 @@ namespace edgehost {
 namespace app {
 
 struct DocumentOptions {
-  std::string open;                     // document file to open before any message
-  std::vector<std::string> paramFiles;  // read in order
-  std::vector<std::string> settings;    // "name=value", after the files
-  bool finish = false;                  // play the action back
-  int cancelAt = 0;                     // the user cancels at this progress update (1 = the first)
+  std::string open;                    // document file to open before any message
+  std::vector<std::string> paramFiles; // read in order
+  std::vector<std::string> settings;   // "name=value", after the files
+  bool finish = false;                 // play the action back
+  int cancelAt = 0;                    // the user cancels at this progress update (1 = the first)
   std::string save, png, pdf;
   double ppi = 72;
-  std::optional<Rect> area;             // what the PNG shows; default the crop box, else the artboard
+  std::optional<Rect> area; // what the PNG shows; default the crop box, else the artboard
 };
 
 extern const char* const kDocumentUsage;
@@ -40,7 +40,8 @@ int WriteResults(const DocumentOptions& options);
 
 // The action's parameter block from "name = value" lines (names as in kDocumentUsage's list);
 // throws std::runtime_error with the file and line for a bad line.
-ActionValueBlock ReadParameters(const std::vector<std::string>& files, const std::vector<std::string>& settings);
+ActionValueBlock ReadParameters(const std::vector<std::string>& files,
+                                const std::vector<std::string>& settings);
 
-}  // namespace app
-}  // namespace edgehost
+} // namespace app
+} // namespace edgehost

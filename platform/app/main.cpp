@@ -15,54 +15,47 @@ namespace {
 enum ExitCode { kExitOk = 0, kExitPluginError = 1, kExitUsage = 2, kExitLoad = 3 };
 
 const char* kUsage =
-  "Usage: edgeloft-host [options] BUNDLE\n"
-  "\n"
-  "Loads a plug-in bundle (the folder NAME.aip or its binary NAME.aip/Contents/MacOS/NAME) into the\n"
-  "stand-in host, starts it, lists what it registered, delivers the messages asked for, in order,\n"
-  "and shuts it down.\n"
-  "\n"
-  "Options:\n"
-  "  -h, --help          show this help and exit\n"
-  "  --locale NAME       the application locale, e.g. en_US or de_DE (default en_US); none for no locale\n"
-  "  --record            the host records actions while the messages run\n"
-  "  --menu TITLE        choose the menu item with this title\n"
-  "  --update TITLE      ask the plug-in to update the menu item with this title\n"
-  "  --timer NAME        fire the timer of this name\n"
-  "  --notify TYPE       send a notifier message of this type\n"
-  "  --play N            play recorded action step N (from 0) back\n"
-  "  -q, --quiet         do not list what the plug-in registered\n"
-  "\n"
-  "Exit status: 0 success; 1 a message answered an error; 2 bad usage; 3 the bundle did not load or\n"
-  "start.\n";
+    "Usage: edgeloft-host [options] BUNDLE\n"
+    "\n"
+    "Loads a plug-in bundle (the folder NAME.aip or its binary NAME.aip/Contents/MacOS/NAME) into the\n"
+    "stand-in host, starts it, lists what it registered, delivers the messages asked for, in order,\n"
+    "and shuts it down.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help          show this help and exit\n"
+    "  --locale NAME       the application locale, e.g. en_US or de_DE (default en_US); none for no locale\n"
+    "  --record            the host records actions while the messages run\n"
+    "  --menu TITLE        choose the menu item with this title\n"
+    "  --update TITLE      ask the plug-in to update the menu item with this title\n"
+    "  --timer NAME        fire the timer of this name\n"
+    "  --notify TYPE       send a notifier message of this type\n"
+    "  --play N            play recorded action step N (from 0) back\n"
+    "  -q, --quiet         do not list what the plug-in registered\n"
+    "\n"
+    "Exit status: 0 success; 1 a message answered an error; 2 bad usage; 3 the bundle did not load or\n"
+    "start.\n";
 
-std::string Code(ASErr code)
-{
+std::string Code(ASErr code) {
   uint32_t u = static_cast<uint32_t>(code);
   char c[5] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u), 0};
   bool printable = true;
-  for (int i = 0; i < 4; ++i)
-    printable = printable && c[i] >= 0x20 && c[i] < 0x7F;
+  for (int i = 0; i < 4; ++i) printable = printable && c[i] >= 0x20 && c[i] < 0x7F;
   std::string text = std::to_string(code);
-  if (printable && code != 0)
-    text += std::string(" ('") + c + "')";
+  if (printable && code != 0) text += std::string(" ('") + c + "')";
   return text;
 }
 
-std::string KeyText(char cmd, int16_t modifiers)
-{
-  if (cmd == 0)
-    return std::string();
+std::string KeyText(char cmd, int16_t modifiers) {
+  if (cmd == 0) return std::string();
   return std::string(", key ") + cmd + " (modifiers " + std::to_string(modifiers) + ")";
 }
 
-std::string TypeText(ActionParamTypeID type)
-{
+std::string TypeText(ActionParamTypeID type) {
   char c[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
   return c;
 }
 
-void List(const edgehost::Host& host)
-{
+void List(const edgehost::Host& host) {
   std::printf("plug-in: %s (%s)\n", host.pluginName().c_str(), host.bundlePath().c_str());
   for (const auto& group : host.menuGroups())
     std::printf("menu group: %s%s\n", group.name.c_str(), group.parentItem ? " (a submenu)" : "");
@@ -83,17 +76,14 @@ void List(const edgehost::Host& host)
   }
 }
 
-void FlushAlerts(edgehost::Host& host)
-{
-  for (const std::string& alert : host.alerts())
-    std::fprintf(stderr, "alert: %s\n", alert.c_str());
+void FlushAlerts(edgehost::Host& host) {
+  for (const std::string& alert : host.alerts()) std::fprintf(stderr, "alert: %s\n", alert.c_str());
   host.clearAlerts();
 }
 
 // The document options live in DocumentCommands.cpp; a bad value ends the program here.
 bool ParseDocumentOptionOrExit(const std::string& arg, const std::function<std::string(const char*)>& value,
-                               edgehost::app::DocumentOptions& documents)
-{
+                               edgehost::app::DocumentOptions& documents) {
   try {
     return edgehost::app::ParseDocumentOption(arg, value, documents);
   } catch (const std::exception& e) {
@@ -104,8 +94,7 @@ bool ParseDocumentOptionOrExit(const std::string& arg, const std::function<std::
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   std::string bundle, locale = "en_US";
   bool quiet = false, record = false;
   std::vector<std::pair<std::string, std::string>> messages;
@@ -129,7 +118,8 @@ int main(int argc, char** argv)
       record = true;
     } else if (arg == "-q" || arg == "--quiet") {
       quiet = true;
-    } else if (arg == "--menu" || arg == "--update" || arg == "--timer" || arg == "--notify" || arg == "--play") {
+    } else if (arg == "--menu" || arg == "--update" || arg == "--timer" || arg == "--notify" ||
+               arg == "--play") {
       messages.emplace_back(arg, value(arg.c_str()));
     } else if (ParseDocumentOptionOrExit(arg, value, documents)) {
     } else if (!arg.empty() && arg[0] == '-') {
@@ -165,10 +155,8 @@ int main(int argc, char** argv)
     }
     host.notify(kAIApplicationStartedNotifier);
     FlushAlerts(host);
-    if (!quiet)
-      List(host);
-    if (edgehost::app::OpenDocumentFile(documents) != 0)
-      return kExitUsage;
+    if (!quiet) List(host);
+    if (edgehost::app::OpenDocumentFile(documents) != 0) return kExitUsage;
 
     int status = kExitOk;
     for (const auto& message : messages) {
@@ -188,8 +176,7 @@ int main(int argc, char** argv)
       } else if (what == "--timer") {
         AITimerHandle timer = nullptr;
         for (const auto& t : host.timers())
-          if (t.name == name)
-            timer = t.handle;
+          if (t.name == name) timer = t.handle;
         if (timer == nullptr) {
           std::fprintf(stderr, "edgeloft-host: no timer named \"%s\"\n", name.c_str());
           status = kExitUsage;
@@ -210,27 +197,22 @@ int main(int argc, char** argv)
       }
       FlushAlerts(host);
       std::printf("%s %s: %s\n", what.c_str() + 2, name.c_str(), Code(result).c_str());
-      if (result != kNoErr)
-        status = kExitPluginError;
+      if (result != kNoErr) status = kExitPluginError;
     }
     if (documents.finish && status == kExitOk) {
       int finished = edgehost::app::RunFinishing(host, documents);
       FlushAlerts(host);
-      if (finished != 0)
-        status = finished == 2 ? kExitUsage : kExitPluginError;
+      if (finished != 0) status = finished == 2 ? kExitUsage : kExitPluginError;
     }
-    if (record)
-      std::printf("recorded steps: %zu\n", host.recordedSteps().size());
+    if (record) std::printf("recorded steps: %zu\n", host.recordedSteps().size());
     if (int written = edgehost::app::WriteResults(documents))
-      if (status == kExitOk)
-        status = written == 2 ? kExitUsage : kExitPluginError;
+      if (status == kExitOk) status = written == 2 ? kExitUsage : kExitPluginError;
 
     ASErr down = host.shutdown();
     FlushAlerts(host);
     if (down != kNoErr) {
       std::fprintf(stderr, "edgeloft-host: shutdown answered %s\n", Code(down).c_str());
-      if (status == kExitOk)
-        status = kExitPluginError;
+      if (status == kExitOk) status = kExitPluginError;
     }
     for (const std::string& call : host.unexpectedCalls())
       std::fprintf(stderr, "edgeloft-host: %s\n", call.c_str());

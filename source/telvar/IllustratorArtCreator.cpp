@@ -31,10 +31,18 @@ ai::UnicodeString Localized(std::string key) {
   return ai::UnicodeString::FromUTF8(localization->GetString(key));
 }
 
-ai::UnicodeString FinishingLayerTitle() { return Localized("plugin_name"); }
-ai::UnicodeString BleedLayerTitle() { return Localized("bleed"); }
-ai::UnicodeString GrommetsLayerTitle() { return Localized("grommets"); }
-ai::UnicodeString MarksLayerTitle() { return Localized("marks"); }
+ai::UnicodeString FinishingLayerTitle() {
+  return Localized("plugin_name");
+}
+ai::UnicodeString BleedLayerTitle() {
+  return Localized("bleed");
+}
+ai::UnicodeString GrommetsLayerTitle() {
+  return Localized("grommets");
+}
+ai::UnicodeString MarksLayerTitle() {
+  return Localized("marks");
+}
 
 ai::UnicodeString LayerTitle(LayerType type) {
   switch (type) {
@@ -149,9 +157,8 @@ AIRealPoint RealPoint(AIReal h, AIReal v) {
 // Four straight edges from the top-left corner clockwise: each segment's anchor and
 // out-handle sit on its corner and its in-handle on the corner before it.
 void PopulateBoxSegments(const AIRealRect& rect, AIPathSegment segments[4]) {
-  const AIRealPoint corners[4] = {
-      RealPoint(rect.left, rect.top), RealPoint(rect.right, rect.top),
-      RealPoint(rect.right, rect.bottom), RealPoint(rect.left, rect.bottom)};
+  const AIRealPoint corners[4] = {RealPoint(rect.left, rect.top), RealPoint(rect.right, rect.top),
+                                  RealPoint(rect.right, rect.bottom), RealPoint(rect.left, rect.bottom)};
   for (int i = 0; i < 4; ++i) {
     segments[i].p = corners[i];
     segments[i].out = corners[i];
@@ -161,8 +168,7 @@ void PopulateBoxSegments(const AIRealRect& rect, AIPathSegment segments[4]) {
 }
 
 // A new closed rectangle path, left where the host puts new art; the caller moves it.
-AIArtHandle CreateBoxArt(const AIRealRect& rect, const telvar_fl::Color& color, bool fill,
-                         bool stroke) {
+AIArtHandle CreateBoxArt(const AIRealRect& rect, const telvar_fl::Color& color, bool fill, bool stroke) {
   AIArtHandle art = nullptr;
   TELVAR_AI_CALL(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &art));
   AIPathSegment segments[4];
@@ -181,8 +187,7 @@ AIArtHandle CreateBoxArt(const AIRealRect& rect, const telvar_fl::Color& color, 
 }
 
 // An open two-point path with the given stroke, on top of the marks sublayer.
-void CreateMarkStroke(const AIPathSegment segments[2], const AIStrokeStyle& stroke,
-                      AILayerHandle marks) {
+void CreateMarkStroke(const AIPathSegment segments[2], const AIStrokeStyle& stroke, AILayerHandle marks) {
   AIArtHandle path = nullptr;
   TELVAR_AI_CALL(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &path));
   TELVAR_AI_CALL(sAIPath->SetPathSegments(path, 0, 2, segments));
@@ -201,17 +206,16 @@ void CreateMarkStroke(const AIPathSegment segments[2], const AIStrokeStyle& stro
 AIArtHandle CreateGrommetShape(const telvar_el::geometry::GrommetShape& shape) {
   AIArtHandle art = nullptr;
   if (shape.kind == telvar_el::geometry::GrommetShape::Circle) {
-    TELVAR_AI_CALL(sAIShapeConstruction->NewPointSizeOval(
-        0.0f, 0.0f, shape.width, shape.height, true, false, true, &art));
+    TELVAR_AI_CALL(sAIShapeConstruction->NewPointSizeOval(0.0f, 0.0f, shape.width, shape.height, true, false,
+                                                          true, &art));
   } else {
-    TELVAR_AI_CALL(
-        sAIShapeConstruction->NewCenteredRect(0.0f, 0.0f, shape.width, shape.height, false, &art));
+    TELVAR_AI_CALL(sAIShapeConstruction->NewCenteredRect(0.0f, 0.0f, shape.width, shape.height, false, &art));
   }
   if (art == nullptr) TELVAR_AI_CALL(kCantHappenErr);
   return art;
 }
 
-}  // namespace
+} // namespace
 
 namespace telvar_el {
 
@@ -260,22 +264,19 @@ void IllustratorArtCreator::SetMediaBox(const telvar_fl::Rect& box) const {
   TELVAR_AI_CALL(sAIDocument->SetDocumentCropBox(&rect));
 }
 
-void IllustratorArtCreator::CreatePathArt(const telvar_fl::PathArt& art,
-                                          telvar_fl::ProgressCallback*) const {
+void IllustratorArtCreator::CreatePathArt(const telvar_fl::PathArt& art, telvar_fl::ProgressCallback*) const {
   const AIRealRect rect = ToAIRealRect(art.BBox());
   const telvar_fl::Color color = art.FillColor();
   const AIArtHandle box = CreateBoxArt(rect, color, true, false);
   MoveArtToLayer(box, FinishingLayer(topLayer, LayerType::Bleed));
 }
 
-void IllustratorArtCreator::CreateLineArt(const telvar_fl::LineArt& art,
-                                          telvar_fl::ProgressCallback*) const {
+void IllustratorArtCreator::CreateLineArt(const telvar_fl::LineArt& art, telvar_fl::ProgressCallback*) const {
   const telvar_fl::Point p1 = art.Point1();
   const telvar_fl::Point p2 = art.Point2();
   AIPathSegment segments[2];
-  const AIRealPoint points[2] = {
-      RealPoint(static_cast<AIReal>(p1.x), static_cast<AIReal>(p1.y)),
-      RealPoint(static_cast<AIReal>(p2.x), static_cast<AIReal>(p2.y))};
+  const AIRealPoint points[2] = {RealPoint(static_cast<AIReal>(p1.x), static_cast<AIReal>(p1.y)),
+                                 RealPoint(static_cast<AIReal>(p2.x), static_cast<AIReal>(p2.y))};
   for (int i = 0; i < 2; ++i) {
     segments[i].p = points[i];
     segments[i].in = points[i];
@@ -330,8 +331,7 @@ void IllustratorArtCreator::CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& ar
   TELVAR_AI_CALL(sAIArt->GetArtBounds(group, &bounds));
   geometry::FloatMatrix translate{};
   geometry::FloatMatrix scale{};
-  if (!geometry::UnitSquareFit(bounds.left, bounds.top, bounds.right, bounds.bottom, &translate,
-                               &scale))
+  if (!geometry::UnitSquareFit(bounds.left, bounds.top, bounds.right, bounds.bottom, &translate, &scale))
     TELVAR_AI_CALL(kBadParameterErr);
   const AIRealMatrix steps[3] = {ToAIRealMatrix(translate), ToAIRealMatrix(scale),
                                  ToAIRealMatrix(art.Transformation())};
@@ -353,4 +353,4 @@ void IllustratorArtCreator::CreateDuplicatedArt(const telvar_fl::DuplicatedArt&,
   TELVAR_AI_CALL(kCantHappenErr);
 }
 
-}  // namespace telvar_el
+} // namespace telvar_el

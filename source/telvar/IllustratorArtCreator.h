@@ -35,4 +35,4 @@ class IllustratorArtCreator : public telvar_fl::AbstractArtCreator {
   AILayerHandle topLayer;
 };
 
-}  // namespace telvar_el
+} // namespace telvar_el

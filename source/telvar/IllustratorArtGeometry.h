@@ -24,10 +24,8 @@ struct GrommetShape {
 // 54 with a white centre, and a cross in the grommet colour whose arms end
 // halfway across the ring.
 constexpr GrommetShape kGrommetShapes[] = {
-    {GrommetShape::Circle, 72.0f, 72.0f, false},
-    {GrommetShape::Circle, 68.0f, 68.0f, true},
-    {GrommetShape::Circle, 54.0f, 54.0f, false},
-    {GrommetShape::Bar, 61.0f, 8.0f, true},
+    {GrommetShape::Circle, 72.0f, 72.0f, false}, {GrommetShape::Circle, 68.0f, 68.0f, true},
+    {GrommetShape::Circle, 54.0f, 54.0f, false}, {GrommetShape::Bar, 61.0f, 8.0f, true},
     {GrommetShape::Bar, 8.0f, 61.0f, true},
 };
 constexpr std::size_t kGrommetShapeCount = sizeof(kGrommetShapes) / sizeof(kGrommetShapes[0]);
@@ -43,15 +41,13 @@ struct FloatMatrix {
 // precision. Answers false, leaving the matrices untouched, when the bounds are
 // empty, inverted or not finite: there is no scale that would fit them, and the
 // reciprocal would be infinite.
-inline bool UnitSquareFit(float left, float top, float right, float bottom,
-                          FloatMatrix* translate, FloatMatrix* scale) {
+inline bool UnitSquareFit(float left, float top, float right, float bottom, FloatMatrix* translate,
+                          FloatMatrix* scale) {
   const float width = right - left;
   const float height = top - bottom;
-  if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) &&
-        std::isfinite(bottom)))
+  if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom)))
     return false;
-  if (!(width > 0.0f && height > 0.0f) || !std::isfinite(width) || !std::isfinite(height))
-    return false;
+  if (!(width > 0.0f && height > 0.0f) || !std::isfinite(width) || !std::isfinite(height)) return false;
   const float sx = 1.0f / width;
   const float sy = 1.0f / height;
   if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
@@ -71,5 +67,5 @@ unsigned long FirstFreeTitleNumber(unsigned long count, IsTaken taken) {
   return count;
 }
 
-}  // namespace geometry
-}  // namespace telvar_el
+} // namespace geometry
+} // namespace telvar_el

@@ -9,19 +9,19 @@
 namespace telvar_el {
 
 class IllustratorFinishingParameters : public telvar_fl::FinishingParameters {
-public:
-    IllustratorFinishingParameters();
-    // Reads a block; keys it lacks take the value of an empty block, not the model's defaults.
-    explicit IllustratorFinishingParameters(ActionParamValue* value);
-    ~IllustratorFinishingParameters() override;
+ public:
+  IllustratorFinishingParameters();
+  // Reads a block; keys it lacks take the value of an empty block, not the model's defaults.
+  explicit IllustratorFinishingParameters(ActionParamValue* value);
+  ~IllustratorFinishingParameters() override;
 
-    // Declares the 44 keys, in order, each with its localised label followed by ": ".
-    static void DefineActionParameters(ActionParamType* type);
-    // Writes the carried members into a block.
-    void LoadActionParameterBlock(ActionParamValue* value) const;
+  // Declares the 44 keys, in order, each with its localised label followed by ": ".
+  static void DefineActionParameters(ActionParamType* type);
+  // Writes the carried members into a block.
+  void LoadActionParameterBlock(ActionParamValue* value) const;
 
-    void SetBleedParameters(telvar_fl::BleedParameters bleed);
-    void SetGrommetMarkParameters(telvar_fl::GrommetMarkParameters grommet);
+  void SetBleedParameters(telvar_fl::BleedParameters bleed);
+  void SetGrommetMarkParameters(telvar_fl::GrommetMarkParameters grommet);
 };
 
 } // namespace telvar_el

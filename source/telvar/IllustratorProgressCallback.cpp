@@ -24,7 +24,9 @@ IllustratorProgressCallback::IllustratorProgressCallback() {
   sAIUser->SetProgressText(text);
 }
 
-IllustratorProgressCallback::~IllustratorProgressCallback() { sAIUser->CloseProgress(); }
+IllustratorProgressCallback::~IllustratorProgressCallback() {
+  sAIUser->CloseProgress();
+}
 
 bool IllustratorProgressCallback::ReportProgressCheckForCancel(const double& progress) {
   if (sAIUser->Cancel()) return true;
@@ -33,4 +35,4 @@ bool IllustratorProgressCallback::ReportProgressCheckForCancel(const double& pro
   return false;
 }
 
-}  // namespace telvar_el
+} // namespace telvar_el

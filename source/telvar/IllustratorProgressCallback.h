@@ -23,4 +23,4 @@ class IllustratorProgressCallback : public telvar_fl::ProgressCallback {
 // first call and kept until the plug-in is unloaded.
 std::string Localized(std::string key);
 
-}  // namespace telvar_el
+} // namespace telvar_el

@@ -17,19 +17,15 @@ namespace {
 // Some side is on with an offset above zero; the sides are asked top, bottom, left,
 // right. A NaN offset is not above zero.
 bool BleedActive(const telvar_fl::BleedParameters& bleed) {
-  return (bleed.AddTopBleed && bleed.TopOffset > 0.0) ||
-         (bleed.AddBottomBleed && bleed.BottomOffset > 0.0) ||
-         (bleed.AddLeftBleed && bleed.LeftOffset > 0.0) ||
-         (bleed.AddRightBleed && bleed.RightOffset > 0.0);
+  return (bleed.AddTopBleed && bleed.TopOffset > 0.0) || (bleed.AddBottomBleed && bleed.BottomOffset > 0.0) ||
+         (bleed.AddLeftBleed && bleed.LeftOffset > 0.0) || (bleed.AddRightBleed && bleed.RightOffset > 0.0);
 }
 
 // The trim box grown by the offset of every enabled side, whatever its sign.
 telvar_fl::Rect MediaBox(const telvar_fl::Rect& trim, const telvar_fl::BleedParameters& bleed) {
   telvar_fl::Rect box = trim;
-  box.Expand(bleed.AddLeftBleed ? bleed.LeftOffset : 0.0,
-             bleed.AddBottomBleed ? bleed.BottomOffset : 0.0,
-             bleed.AddRightBleed ? bleed.RightOffset : 0.0,
-             bleed.AddTopBleed ? bleed.TopOffset : 0.0);
+  box.Expand(bleed.AddLeftBleed ? bleed.LeftOffset : 0.0, bleed.AddBottomBleed ? bleed.BottomOffset : 0.0,
+             bleed.AddRightBleed ? bleed.RightOffset : 0.0, bleed.AddTopBleed ? bleed.TopOffset : 0.0);
   return box;
 }
 
@@ -42,7 +38,7 @@ bool FitsDocument(const telvar_fl::Rect& box) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
 namespace telvar_el {
 
@@ -68,9 +64,9 @@ telvar_fl::Rect ArtTrimBox() {
   const float height = crop.top - crop.bottom;
   const double left = crop.left;
   const double bottom = crop.bottom;
-  return telvar_fl::Rect(telvar_fl::Point(left, bottom),
-                         telvar_fl::Point(left + static_cast<double>(width),
-                                          bottom + static_cast<double>(height)));
+  return telvar_fl::Rect(
+      telvar_fl::Point(left, bottom),
+      telvar_fl::Point(left + static_cast<double>(width), bottom + static_cast<double>(height)));
 }
 
 void Execute(const IllustratorFinishingParameters& parameters, SPMessageData*) {
@@ -105,4 +101,4 @@ void Execute(const IllustratorFinishingParameters& parameters, SPMessageData*) {
   }
 }
 
-}  // namespace telvar_el
+} // namespace telvar_el

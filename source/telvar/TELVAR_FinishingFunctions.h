@@ -17,4 +17,4 @@ telvar_fl::Rect ArtTrimBox();
 // to the caller, an unexpected kind of failure after an alert.
 void Execute(const IllustratorFinishingParameters& parameters, SPMessageData* message);
 
-}  // namespace telvar_el
+} // namespace telvar_el

@@ -17,9 +17,7 @@ BleedParameters::BleedParameters()
       AddTrimMarks(true),
       AddCornerMarks(false),
       Locked(true),
-      Rasterize(false)
-{
-}
+      Rasterize(false) {}
 
 BleedParameters::~BleedParameters() = default;
 
@@ -36,9 +34,7 @@ GrommetMarkParameters::GrommetMarkParameters()
       Bottom(),
       Left(),
       Right(),
-      Reverse(false)
-{
-}
+      Reverse(false) {}
 
 GrommetMarkParameters::GrommetMarkParameters(const GrommetMarkParameters& o)
     : Size(o.Size),
@@ -53,9 +49,7 @@ GrommetMarkParameters::GrommetMarkParameters(const GrommetMarkParameters& o)
       Bottom(o.Bottom),
       Left(o.Left),
       Right(o.Right),
-      Reverse(o.Reverse)
-{
-}
+      Reverse(o.Reverse) {}
 
 GrommetMarkParameters::~GrommetMarkParameters() = default;
 

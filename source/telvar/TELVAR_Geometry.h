@@ -10,70 +10,70 @@ namespace telvar_fl {
 extern const double FixedPointTolerance;
 
 class Point {
-public:
-    Point(double x, double y);
+ public:
+  Point(double x, double y);
 
-    std::ostream& StreamOut(std::ostream& os) const;
-    std::wostream& StreamOut(std::wostream& os) const;
+  std::ostream& StreamOut(std::ostream& os) const;
+  std::wostream& StreamOut(std::wostream& os) const;
 
-    double x;
-    double y;
+  double x;
+  double y;
 };
 
 // Two corners, (left, bottom) and (right, top). Plain construction and Expand store what they are
 // given; only SetNormalized, AddPoint and Transform keep left <= right and bottom <= top.
 class Rect {
-public:
-    Rect(const Point& leftBottom, const Point& rightTop);
+ public:
+  Rect(const Point& leftBottom, const Point& rightTop);
 
-    double Left() const { return leftBottom.x; }
-    double Bottom() const { return leftBottom.y; }
-    double Right() const { return rightTop.x; }
-    double Top() const { return rightTop.y; }
+  double Left() const { return leftBottom.x; }
+  double Bottom() const { return leftBottom.y; }
+  double Right() const { return rightTop.x; }
+  double Top() const { return rightTop.y; }
 
-    // Grows each side outward by its amount; negative amounts shrink (and may invert) the rectangle.
-    void Expand(const double& left, const double& bottom, const double& right, const double& top);
-    // Grows the rectangle just enough to hold p.
-    void AddPoint(const Point& p);
-    // Makes the smallest rectangle holding both points.
-    void SetNormalized(const Point& p, const Point& q);
+  // Grows each side outward by its amount; negative amounts shrink (and may invert) the rectangle.
+  void Expand(const double& left, const double& bottom, const double& right, const double& top);
+  // Grows the rectangle just enough to hold p.
+  void AddPoint(const Point& p);
+  // Makes the smallest rectangle holding both points.
+  void SetNormalized(const Point& p, const Point& q);
 
-    std::ostream& StreamOut(std::ostream& os) const;
+  std::ostream& StreamOut(std::ostream& os) const;
 
-    Point leftBottom;
-    Point rightTop;
+  Point leftBottom;
+  Point rightTop;
 };
 
 // Maps (x, y) to (a*x + c*y + tx, b*x + d*y + ty).
 class Matrix {
-public:
-    Matrix();
-    Matrix(double a, double b, double c, double d, double tx, double ty);
+ public:
+  Matrix();
+  Matrix(double a, double b, double c, double d, double tx, double ty);
 
-    double A() const { return a; }
-    double B() const { return b; }
-    double C() const { return c; }
-    double D() const { return d; }
-    double Tx() const { return tx; }
-    double Ty() const { return ty; }
+  double A() const { return a; }
+  double B() const { return b; }
+  double C() const { return c; }
+  double D() const { return d; }
+  double Tx() const { return tx; }
+  double Ty() const { return ty; }
 
-    Point Transform(const Point& p) const;
-    // Both apply after the transform the matrix already holds.
-    void ConcatByScale(double sx, double sy);
-    void ConcatByTranslation(double dx, double dy);
+  Point Transform(const Point& p) const;
+  // Both apply after the transform the matrix already holds.
+  void ConcatByScale(double sx, double sy);
+  void ConcatByTranslation(double dx, double dy);
 
-    // Equal when every coefficient differs by at most FixedPointTolerance.
-    bool operator==(const Matrix& other) const;
+  // Equal when every coefficient differs by at most FixedPointTolerance.
+  bool operator==(const Matrix& other) const;
 
-    std::ostream& StreamOut(std::ostream& os) const;
-    std::wostream& StreamOut(std::wostream& os) const;
+  std::ostream& StreamOut(std::ostream& os) const;
+  std::wostream& StreamOut(std::wostream& os) const;
 
-    double a;
-    double b;
-    double c;
-    double d;
-    double tx;
-    double ty;
+  double a;
+  double b;
+  double c;
+  double d;
+  double tx;
+  double ty;
 };
 
 // Bounding box of r mapped by m.
@@ -88,9 +88,8 @@ std::wostream& operator<<(std::wostream& os, const Matrix& m);
 
 // A tie gives the first argument.
 template <typename T>
-const T& Max(const T& a, const T& b)
-{
-    return (a < b) ? b : a;
+const T& Max(const T& a, const T& b) {
+  return (a < b) ? b : a;
 }
 
 } // namespace telvar_fl

@@ -19,7 +19,6 @@ void ComputeGrommetCentersByNumber(double start, double end, unsigned int number
 // whose length is nearest to spacing (a tie takes more intervals). Appends nothing for a spacing
 // that is not a number above zero, for a spacing longer than the row, for a row whose length is
 // not finite, and when more than MaxInteriorGrommetsPerRow positions would be needed.
-void ComputeGrommetCentersBySpacing(double start, double end, double spacing,
-                                    std::vector<double>* centres);
+void ComputeGrommetCentersBySpacing(double start, double end, double spacing, std::vector<double>* centres);
 
 } // namespace telvar_fl

@@ -6,40 +6,37 @@ namespace telvar_fl {
 // sequence of generated art and its pointers are used on one thread only.
 template <typename T>
 class RefCountedPtr {
-public:
-    RefCountedPtr() : m_block(nullptr) {}
+ public:
+  RefCountedPtr() : m_block(nullptr) {}
 
-    explicit RefCountedPtr(T* object) : m_block(nullptr)
-    {
-        if (object) m_block = new Block{1, object};
-    }
+  explicit RefCountedPtr(T* object) : m_block(nullptr) {
+    if (object) m_block = new Block{1, object};
+  }
 
-    RefCountedPtr(const RefCountedPtr& other) : m_block(other.m_block)
-    {
-        if (m_block) ++m_block->count;
-    }
+  RefCountedPtr(const RefCountedPtr& other) : m_block(other.m_block) {
+    if (m_block) ++m_block->count;
+  }
 
-    // Shares the new block before releasing the old one, so assigning a pointer to itself is safe.
-    RefCountedPtr& operator=(const RefCountedPtr& other)
-    {
-        Block* old = m_block;
-        m_block = other.m_block;
-        if (m_block) ++m_block->count;
-        Release(old);
-        return *this;
-    }
+  // Shares the new block before releasing the old one, so assigning a pointer to itself is safe.
+  RefCountedPtr& operator=(const RefCountedPtr& other) {
+    Block* old = m_block;
+    m_block = other.m_block;
+    if (m_block) ++m_block->count;
+    Release(old);
+    return *this;
+  }
 
-    ~RefCountedPtr() { Release(m_block); }
+  ~RefCountedPtr() { Release(m_block); }
 
-    T* get() const { return m_block ? m_block->object : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+  T* get() const { return m_block ? m_block->object : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
 
-private:
-    struct Block {
-        int count;
-        T* object;
-    };
+ private:
+  struct Block {
+    int count;
+    T* object;
+  };
 
 // GCC 12 cannot follow the count across inlined copies and reports a use after free that no
 // path takes.
@@ -47,19 +44,18 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuse-after-free"
 #endif
-    static void Release(Block* block)
-    {
-        if (!block) return;
-        if (--block->count == 0) {
-            if (block->object) delete block->object;
-            delete block;
-        }
+  static void Release(Block* block) {
+    if (!block) return;
+    if (--block->count == 0) {
+      if (block->object) delete block->object;
+      delete block;
     }
+  }
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
 #pragma GCC diagnostic pop
 #endif
 
-    Block* m_block;
+  Block* m_block;
 };
 
 } // namespace telvar_fl

@@ -18,23 +18,26 @@ using telvar_fl::Color;
 
 // What the stand-in suites saw.
 struct Calls {
-  std::vector<std::string> lookedUp;   // names asked for by function 8
-  std::vector<AICustomColorHandle> named;  // handles asked for their name, function 4
-  struct Tint { AICustomColorHandle handle; AIReal tint; };
-  std::vector<Tint> tinted;           // function 16
+  std::vector<std::string> lookedUp;      // names asked for by function 8
+  std::vector<AICustomColorHandle> named; // handles asked for their name, function 4
+  struct Tint {
+    AICustomColorHandle handle;
+    AIReal tint;
+  };
+  std::vector<Tint> tinted; // function 16
   struct Conversion {
     int32_t source;
     std::vector<AIReal> values;
     int32_t destination;
     int32_t purpose;
   };
-  std::vector<Conversion> conversions;  // colour conversion function 2
-  int total() const {
-    return int(lookedUp.size() + named.size() + tinted.size() + conversions.size());
-  }
+  std::vector<Conversion> conversions; // colour conversion function 2
+  int total() const { return int(lookedUp.size() + named.size() + tinted.size() + conversions.size()); }
 } gCalls;
 
-AICustomColorHandle HandleOf(int n) { return reinterpret_cast<AICustomColorHandle>(static_cast<std::uintptr_t>(n)); }
+AICustomColorHandle HandleOf(int n) {
+  return reinterpret_cast<AICustomColorHandle>(static_cast<std::uintptr_t>(n));
+}
 
 // The document's custom colours: "Spot Red" is CMYK 0, 1, 1, 0, "Pale Green" RGB 0.5, 1, 0.5.
 const std::map<std::string, AICustomColorHandle> kCustomColors = {{"Spot Red", HandleOf(11)},
@@ -73,7 +76,7 @@ AIErr FakeTintedProcess(AICustomColorHandle color, AIReal tint, int32_t* space, 
     std::memcpy(values, rgb, sizeof(rgb));
     return kNoErr;
   }
-  return kBadParameterErr;  // fills nothing
+  return kBadParameterErr; // fills nothing
 }
 
 // Answers recognisable values: the first source value, then 0.25 and 0.75; an RGB
@@ -201,8 +204,8 @@ TEST_F(ColorBridge, FromAIColorReadsEveryKindAndAnswersRGBBlackForTheRest) {
   EXPECT_EQ(cmyk.space, Color::CMYK);
   EXPECT_EQ(cmyk.components, Floats({0.1f, 0.2f, 0.3f, 0.4f}));
 
-  for (AIColorTag kind : {AIColorTag(kPattern), AIColorTag(kGradient), AIColorTag(kNoneColor),
-                          AIColorTag(42)}) {
+  for (AIColorTag kind :
+       {AIColorTag(kPattern), AIColorTag(kGradient), AIColorTag(kNoneColor), AIColorTag(42)}) {
     record = AIColor{};
     record.kind = kind;
     const Color black = telvar_fl::FromAIColor(record);
@@ -278,4 +281,4 @@ TEST_F(ColorBridge, AColourShortOfComponentsReadsTheMissingOnesAsZero) {
   EXPECT_EQ(converted.components.size(), 3u);
 }
 
-}  // namespace
+} // namespace

@@ -60,4 +60,4 @@ TEST_F(HostColorBridge, GetRGBColorShowsEachSpaceAsTheHostConvertsIt) {
   ExpectRGB(telvar_fl::GetRGBColor(Color(Color::CUSTOM, {1}, "Nowhere Blue")), 0, 0, 0);
 }
 
-}  // namespace
+} // namespace

@@ -32,8 +32,7 @@ TEST_F(ArtCreator, ARunMakesItsLayerOnTopWithSublayersInReverseOrderOfFirstUse) 
   Execute(p);
 
   EXPECT_EQ(TopTitles(Doc()), (std::vector<std::string>{"Edgeloft", "Layer 1"}));
-  EXPECT_EQ(Titles(SubLayers(Doc().layerAt(0))),
-            (std::vector<std::string>{"Grommets", "Marks", "Bleed"}));
+  EXPECT_EQ(Titles(SubLayers(Doc().layerAt(0))), (std::vector<std::string>{"Grommets", "Marks", "Bleed"}));
   // The finishing layer holds nothing but its sublayers; the user's layer is untouched.
   EXPECT_EQ(Doc().layerAt(0)->children().size(), 3u);
   EXPECT_EQ(Paths(Doc().layerAt(1)).size(), 1u);
@@ -41,7 +40,7 @@ TEST_F(ArtCreator, ARunMakesItsLayerOnTopWithSublayersInReverseOrderOfFirstUse) 
 
 TEST_F(ArtCreator, LaterRunsTakeTheFirstFreeTitle) {
   struct Case {
-    std::vector<std::string> existing;  // titles of top-level layers besides "Layer 1"
+    std::vector<std::string> existing; // titles of top-level layers besides "Layer 1"
     std::string expected;
   };
   const Case cases[] = {
@@ -176,7 +175,7 @@ TEST_F(ArtCreator, EachMarkIsASolidWhiteStrokeUnderABlackOneDashedFourOnFourOff)
     Open(Poster());
     telvar_el::IllustratorFinishingParameters p = ColouredBleed();
     p.bleed.FillStyle = telvar_fl::BleedParameters::NONE;
-    p.bleed.FillColor = telvar_fl::Color(telvar_fl::Color::RGB, {1, 0, 0});  // not the marks' colour
+    p.bleed.FillColor = telvar_fl::Color(telvar_fl::Color::RGB, {1, 0, 0}); // not the marks' colour
     p.bleed.AddTrimMarks = true;
     p.scale = c.scale;
     Execute(p);
@@ -211,9 +210,8 @@ TEST_F(ArtCreator, TrimFoldAndCornerMarksAllGoToTheMarksSublayer) {
 TEST_F(ArtCreator, AMarkOfZeroLengthAndThicknessStillGivesBothStrokes) {
   Open(Poster());
   const telvar_el::IllustratorArtCreator creator;
-  creator.CreateLineArt(telvar_fl::LineArt(telvar_fl::Point(5, 6), telvar_fl::Point(5, 6), 0,
-                                           telvar_fl::Color()),
-                        nullptr);
+  creator.CreateLineArt(
+      telvar_fl::LineArt(telvar_fl::Point(5, 6), telvar_fl::Point(5, 6), 0, telvar_fl::Color()), nullptr);
   const std::vector<const Art*> paths = Paths(Sublayer(Doc(), "Marks"));
   ASSERT_EQ(paths.size(), 2u);
   ExpectMark(paths[0], paths[1], {{5, 6}, {5, 6}}, 0);
@@ -228,7 +226,9 @@ void ExpectNear(const Rect& got, const Rect& want, double tolerance = 1e-3) {
   EXPECT_NEAR(got.top, want.top, tolerance);
 }
 
-Rect Centred(Point c, double w, double h) { return {c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2}; }
+Rect Centred(Point c, double w, double h) {
+  return {c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2};
+}
 
 // Three circles and a cross, bottom to top, fitted onto the grommet's square.
 void ExpectGrommet(const Art* layer, Point centre, double size, const Color& ink) {
@@ -317,7 +317,7 @@ TEST_F(ArtCreator, TheCropBoxGrowsByTheEnabledSidesOfAnActiveBleed) {
   struct Case {
     const char* what;
     bool top, bottom, left, right;
-    double offsets[4];  // left, bottom, right, top
+    double offsets[4]; // left, bottom, right, top
     Rect expected;
   };
   const Case cases[] = {
@@ -446,8 +446,7 @@ TEST_F(ArtCreator, AFailedShapeConstructionRaisesAtThatCall) {
     const telvar_el::IllustratorArtCreator creator;
     const int moved = host.callCount(kAIArtSuite, 2);
     try {
-      creator.CreatePlacedPDFArt(telvar_fl::PlacedPDFArt(telvar_fl::Matrix(), telvar_fl::Color()),
-                                 nullptr);
+      creator.CreatePlacedPDFArt(telvar_fl::PlacedPDFArt(telvar_fl::Matrix(), telvar_fl::Color()), nullptr);
       ADD_FAILURE() << "the failure went unnoticed";
     } catch (const telvar_aip::AIException& e) {
       EXPECT_EQ(e.error.Code(), kOutOfMemoryErr);
@@ -466,8 +465,9 @@ TEST_F(ArtCreator, StretchedAndMirroredBleedAreRefusedOpenly) {
   const telvar_fl::Rect box(telvar_fl::Point(0, 0), telvar_fl::Point(1, 1));
   EXPECT_THROW(creator.CreateRenderedArt(telvar_fl::RenderedArt(box, box, telvar_fl::Matrix(), 72), nullptr),
                telvar_aip::AIException);
-  EXPECT_THROW(creator.CreateDuplicatedArt(telvar_fl::DuplicatedArt(box, telvar_fl::Matrix(), 72, false), nullptr),
-               telvar_aip::AIException);
+  EXPECT_THROW(
+      creator.CreateDuplicatedArt(telvar_fl::DuplicatedArt(box, telvar_fl::Matrix(), 72, false), nullptr),
+      telvar_aip::AIException);
 }
 
-}  // namespace
+} // namespace

@@ -117,4 +117,4 @@ inline const edgehost::Art* Sublayer(const edgehost::Document& doc, const std::s
   return nullptr;
 }
 
-}  // namespace creator_test
+} // namespace creator_test

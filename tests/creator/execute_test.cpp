@@ -27,7 +27,7 @@ class Execution : public HostRun {
 
 TEST_F(Execution, TheBarRunsFromTwentyToAHundredPercentOverTheArtInWholePercent) {
   Open(Poster());
-  Execute(ColouredBleed());  // four strips, nothing else
+  Execute(ColouredBleed()); // four strips, nothing else
   const edgehost::ProgressRecord& progress = edgehost::Progress();
   EXPECT_EQ(progress.text, "Edgeloft");
   EXPECT_EQ(progress.values, (std::vector<int>{40, 60, 80, 100}));
@@ -77,8 +77,8 @@ TEST_F(Execution, ACancelAtAnyUpdateLeavesTheDocumentAsItWas) {
     const Document before = Doc();
     const auto live = Live();
     telvar_el::IllustratorFinishingParameters p = ColouredBleed();
-    p.bleed.AddTrimMarks = true;   // four strips and four marks
-    p.grommet.Top.add = true;      // and four grommets
+    p.bleed.AddTrimMarks = true; // four strips and four marks
+    p.grommet.Top.add = true;    // and four grommets
     p.grommet.Top.style = telvar_fl::GrommetMarkParameters::NUMBER;
     p.grommet.Top.number = 4;
     edgehost::BeginUndoableChanges();
@@ -172,4 +172,4 @@ TEST_F(Execution, MirroredBleedIsRefusedWithAClearErrorForNow) {
   EXPECT_THROW(Execute(p), telvar_aip::AIException);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,9 @@ using telvar_el::geometry::UnitSquareFit;
 struct P {
   float x, y;
 };
-P Apply(const FloatMatrix& m, P p) { return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty}; }
+P Apply(const FloatMatrix& m, P p) {
+  return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+}
 
 TEST(UnitSquareFit, BringsTheDrawingsBoundsExactlyOntoTheUnitSquare) {
   struct Case {
@@ -43,13 +45,13 @@ TEST(UnitSquareFit, RefusesBoundsWithoutAreaOrNotFinite) {
     float left, top, right, bottom;
   };
   const Case cases[] = {
-      {0, 0, 0, 0},          // no bounds at all
-      {-36, 36, -36, -36},   // no width
-      {-36, 36, 36, 36},     // no height
-      {36, 36, -36, -36},    // inverted
-      {-inf, 36, 36, -36},   // infinite
-      {nan, 36, 36, -36},    // not a number
-      {-1e-45f, 1e-45f, 1e-45f, -1e-45f},  // a reciprocal that overflows
+      {0, 0, 0, 0},                       // no bounds at all
+      {-36, 36, -36, -36},                // no width
+      {-36, 36, 36, 36},                  // no height
+      {36, 36, -36, -36},                 // inverted
+      {-inf, 36, 36, -36},                // infinite
+      {nan, 36, 36, -36},                 // not a number
+      {-1e-45f, 1e-45f, 1e-45f, -1e-45f}, // a reciprocal that overflows
   };
   for (const Case& c : cases) {
     FloatMatrix translate{2, 2, 2, 2, 2, 2}, scale{3, 3, 3, 3, 3, 3};
@@ -62,17 +64,17 @@ TEST(UnitSquareFit, RefusesBoundsWithoutAreaOrNotFinite) {
 
 TEST(FirstFreeTitleNumber, AnswersTheSmallestFreeNumberAndAsksNoFurther) {
   struct Case {
-    std::set<unsigned long> taken;  // 0 is the bare title
-    unsigned long count;            // layers in the document
+    std::set<unsigned long> taken; // 0 is the bare title
+    unsigned long count;           // layers in the document
     unsigned long expected;
   };
   const Case cases[] = {
-      {{}, 0, 0},             // an empty document
-      {{}, 3, 0},             // the bare title is free
-      {{0}, 1, 1},            // T taken: T~1
-      {{0, 2}, 2, 1},         // T and T~2 taken: T~1
-      {{1}, 3, 0},            // T~1 taken but not T: T
-      {{0, 1, 2}, 3, 3},      // every candidate the layers can hold is taken
+      {{}, 0, 0},        // an empty document
+      {{}, 3, 0},        // the bare title is free
+      {{0}, 1, 1},       // T taken: T~1
+      {{0, 2}, 2, 1},    // T and T~2 taken: T~1
+      {{1}, 3, 0},       // T~1 taken but not T: T
+      {{0, 1, 2}, 3, 3}, // every candidate the layers can hold is taken
   };
   for (const Case& c : cases) {
     std::vector<unsigned long> asked;
@@ -85,4 +87,4 @@ TEST(FirstFreeTitleNumber, AnswersTheSmallestFreeNumberAndAsksNoFurther) {
   }
 }
 
-}  // namespace
+} // namespace

@@ -24,8 +24,7 @@ TEST_F(MissingStrings, LayersAndProgressShowTheMissingKeys) {
   Execute(Nothing());
   EXPECT_EQ(TopTitles(Doc()),
             (std::vector<std::string>{"[key=plugin_name]~1", "[key=plugin_name]", "Layer 1"}));
-  EXPECT_EQ(Titles(SubLayers(Doc().layerAt(1))),
-            (std::vector<std::string>{"[key=marks]", "[key=bleed]"}));
+  EXPECT_EQ(Titles(SubLayers(Doc().layerAt(1))), (std::vector<std::string>{"[key=marks]", "[key=bleed]"}));
 }
 
-}  // namespace
+} // namespace

@@ -21,11 +21,19 @@ using edgehost::ActionValueBlock;
 using edgehost::Art;
 using edgehost::Document;
 
-constexpr ActionParamKeyID Key(int index) { return 0xAAAAAAAAu + index; }
+constexpr ActionParamKeyID Key(int index) {
+  return 0xAAAAAAAAu + index;
+}
 
-void SetBool(ActionValueBlock& block, int index, bool v) { block.set(Key(index), actionTypeBool).boolean = v; }
-void SetReal(ActionValueBlock& block, int index, AIReal v) { block.set(Key(index), actionTypeReal).real = v; }
-void SetLong(ActionValueBlock& block, int index, int32_t v) { block.set(Key(index), actionTypeInteger).integer = v; }
+void SetBool(ActionValueBlock& block, int index, bool v) {
+  block.set(Key(index), actionTypeBool).boolean = v;
+}
+void SetReal(ActionValueBlock& block, int index, AIReal v) {
+  block.set(Key(index), actionTypeReal).real = v;
+}
+void SetLong(ActionValueBlock& block, int index, int32_t v) {
+  block.set(Key(index), actionTypeInteger).integer = v;
+}
 
 // Coloured bleed on all four sides (left 9, bottom 18, right 27, top 36) in RGB,
 // trim marks, and the top row of grommets by number 3, as a recorded step holds them.
@@ -36,12 +44,12 @@ ActionValueBlock RecordedFinishing() {
   SetReal(block, 5, 18);
   SetReal(block, 6, 27);
   SetReal(block, 7, 36);
-  SetLong(block, 9, 0);  // coloured
+  SetLong(block, 9, 0); // coloured
   SetReal(block, 10, 0.25f);
   SetReal(block, 11, 0.5f);
   SetReal(block, 12, 0.75f);
   SetBool(block, 14, false);
-  SetBool(block, 15, true);   // trim marks
+  SetBool(block, 15, true); // trim marks
   SetBool(block, 16, false);
   SetReal(block, 17, 20);
   SetReal(block, 18, 0);
@@ -56,7 +64,7 @@ ActionValueBlock RecordedFinishing() {
   SetReal(block, 33, 0);
   SetBool(block, 37, true);
   SetReal(block, 38, 10);
-  SetLong(block, 39, 1);  // by number
+  SetLong(block, 39, 1); // by number
   SetLong(block, 41, 3);
   SetBool(block, 42, false);
   SetReal(block, 43, 1);
@@ -133,7 +141,7 @@ TEST_F(Playback, PlaysTheRecordedFinishingWithoutADialogAndRecordsNothing) {
 
 TEST_F(Playback, ARecordedScaleIsNotAppliedAgain) {
   ActionValueBlock block = RecordedFinishing();
-  SetReal(block, 43, 2);  // the lengths were divided when recorded
+  SetReal(block, 43, 2); // the lengths were divided when recorded
   const AIActionParamValueRef value = host.newValueBlock(block);
   EXPECT_EQ(host.doAction(value), kNoErr);
   host.disposeValueBlock(value);
@@ -166,14 +174,14 @@ TEST_F(Playback, AnUnexpectedFailureReachesTheHostAsItsCode) {
   EXPECT_EQ(host.alerts()[0], "Caught unknown exception during telvar_el::Execute !");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST_F(Playback, ABleedTooWideForTheDocumentIsRefusedAndChangesNothing) {
   const Document before = Doc();
   ActionValueBlock block = RecordedFinishing();
-  SetReal(block, 7, std::numeric_limits<AIReal>::infinity());  // top offset
+  SetReal(block, 7, std::numeric_limits<AIReal>::infinity()); // top offset
   const AIActionParamValueRef value = host.newValueBlock(block);
   EXPECT_EQ(host.doAction(value), kBadParameterErr);
   host.disposeValueBlock(value);
@@ -182,4 +190,4 @@ TEST_F(Playback, ABleedTooWideForTheDocumentIsRefusedAndChangesNothing) {
   EXPECT_EQ(host.alerts()[0].rfind("Exception: err=", 0), 0u) << host.alerts()[0];
 }
 
-}  // namespace
+} // namespace

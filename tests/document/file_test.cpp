@@ -51,7 +51,7 @@ Document richDocument() {
   open->style.stroke.color = Color::gray(0);
   open->style.stroke.width = 0;
   Art* unpainted = doc.newArt(ArtType::Path, Placement::InsideBottom, art);
-  unpainted->style.fill.color = Color::rgb(1, 0, 0);  // a colour kept with paint off
+  unpainted->style.fill.color = Color::rgb(1, 0, 0); // a colour kept with paint off
   unpainted->style.stroke.dash = {3};
 
   Art* clip = doc.newArt(ArtType::Group, Placement::InsideTop, subsub);
@@ -64,7 +64,7 @@ Document richDocument() {
   cp->style.clip = true;
   cp->style.lockClip = true;
   Art* r = doc.newArt(ArtType::Raster, Placement::InsideBottom, clip);
-  r->raster = {3, 0, 0, 2, 3, 16, 2, 40, 7};  // CMYK with alpha, one spare byte per row
+  r->raster = {3, 0, 0, 2, 3, 16, 2, 40, 7}; // CMYK with alpha, one spare byte per row
   r->rasterMatrix = {0.25, 0, 0, -0.25, 10.5, 20};
   for (int i = 0; i < 32; ++i) r->pixels.push_back(std::uint8_t(i * 37));
   Art* bits = doc.newArt(ArtType::Raster, Placement::InsideBottom, clip);
@@ -77,7 +77,9 @@ Document richDocument() {
   return doc;
 }
 
-std::string sample(const char* name) { return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name; }
+std::string sample(const char* name) {
+  return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name;
+}
 
 std::string parseError(const std::string& xml) {
   try {
@@ -93,7 +95,7 @@ const char* kMinimal = R"(<edgehost-document version="1">
   <layer title="L"/>
 </edgehost-document>)";
 
-}  // namespace
+} // namespace
 
 TEST(DocumentFile, RoundTripIsExact) {
   Document doc = richDocument();
@@ -105,8 +107,8 @@ TEST(DocumentFile, RoundTripIsExact) {
 
 TEST(DocumentFile, SavedFileLoadsBackAndNumbersIgnoreTheCLocale) {
   Document doc = richDocument();
-  auto path = std::filesystem::temp_directory_path() /
-              ("edgehost-roundtrip-" + std::to_string(::getpid()) + ".xml");
+  auto path =
+      std::filesystem::temp_directory_path() / ("edgehost-roundtrip-" + std::to_string(::getpid()) + ".xml");
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
   bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
@@ -158,13 +160,17 @@ TEST(DocumentFile, BadFilesAreRefusedWithAReason) {
       {wrap("<custom-color name=\"A\"><gray level=\"1\"/></custom-color>"
             "<custom-color name=\"A\"><gray level=\"0\"/></custom-color><layer/>"),
        "defined twice"},
-      {wrap("<layer><raster space=\"rgb\" bits=\"24\" bounds=\"0 0 1 2\" matrix=\"1 0 0 1 0 0\">AAAA</raster></layer>"),
+      {wrap("<layer><raster space=\"rgb\" bits=\"24\" bounds=\"0 0 1 2\" matrix=\"1 0 0 1 0 "
+            "0\">AAAA</raster></layer>"),
        "need 6"},
-      {wrap("<layer><raster space=\"rgb\" bits=\"24\" bounds=\"0 0 1 1\" matrix=\"1 0 0 1 0 0\">A!AA</raster></layer>"),
+      {wrap("<layer><raster space=\"rgb\" bits=\"24\" bounds=\"0 0 1 1\" matrix=\"1 0 0 1 0 "
+            "0\">A!AA</raster></layer>"),
        "base64"},
-      {wrap("<layer><raster space=\"hsv\" bits=\"24\" bounds=\"0 0 1 1\" matrix=\"1 0 0 1 0 0\">AAAA</raster></layer>"),
+      {wrap("<layer><raster space=\"hsv\" bits=\"24\" bounds=\"0 0 1 1\" matrix=\"1 0 0 1 0 "
+            "0\">AAAA</raster></layer>"),
        "colour space"},
-      {wrap("<layer><raster space=\"rgb\" bits=\"24\" bounds=\"0 0 99999 1\" matrix=\"1 0 0 1 0 0\"/></layer>"),
+      {wrap("<layer><raster space=\"rgb\" bits=\"24\" bounds=\"0 0 99999 1\" matrix=\"1 0 0 1 0 "
+            "0\"/></layer>"),
        "0 to 32767"},
       {wrap("<layer><group><layer/></group></layer>"), "only be inside another <layer>"},
       {wrap("<layer current=\"true\"/><layer current=\"yes\"/>"), "true or false"},

@@ -31,7 +31,7 @@ Art* box(Document& doc, Placement where, Art* ref, Rect r) {
   return a;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DocumentModel, NewDocumentHasOneLayerAndNoCropBox) {
   Document doc;
@@ -62,7 +62,7 @@ TEST(DocumentModel, LayerPlacementsAmongTopLevelLayersAndSublayers) {
   EXPECT_EQ(Document::parentLayer(Document::firstChildLayer(base)), base);
   EXPECT_EQ(Document::nextLayer(doc.layerAt(4)), nullptr);
   EXPECT_EQ(Document::firstChildLayer(doc.layerAt(0)), nullptr);
-  EXPECT_EQ(doc.layerCount(), 5);  // sublayers are not top-level layers
+  EXPECT_EQ(doc.layerCount(), 5); // sublayers are not top-level layers
 }
 
 TEST(DocumentModel, SublayerGroupsInterleaveWithArt) {
@@ -77,14 +77,14 @@ TEST(DocumentModel, SublayerGroupsInterleaveWithArt) {
   EXPECT_EQ(layer->children()[1].get(), sub);
   EXPECT_EQ(layer->children()[2].get(), under);
   EXPECT_EQ(Document::parentLayer(under), layer);
-  EXPECT_EQ(Document::firstChildLayer(layer), sub);  // art between layers is skipped
+  EXPECT_EQ(Document::firstChildLayer(layer), sub); // art between layers is skipped
 }
 
 TEST(DocumentModel, AboveAllArtGoesOnTopOfTheCurrentLayer) {
   Document doc;
   Art* lower = doc.layerAt(0);
   Art* upper = doc.insertLayer(nullptr, Placement::AboveAll);
-  EXPECT_EQ(doc.currentLayer(), upper);  // no current layer set: the topmost
+  EXPECT_EQ(doc.currentLayer(), upper); // no current layer set: the topmost
   doc.setCurrentLayer(lower);
   Art* a = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
   Art* b = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
@@ -165,7 +165,7 @@ TEST(DocumentModel, SnapshotIsEqualKeepsIdsAndIsIndependent) {
 
   long artBefore = liveArtCount();
   Document snap = doc;
-  EXPECT_EQ(liveArtCount(), artBefore + long(doc.objectCount()) + 1);  // and its root
+  EXPECT_EQ(liveArtCount(), artBefore + long(doc.objectCount()) + 1); // and its root
   EXPECT_EQ(snap, doc);
   EXPECT_EQ(snap.find(p->id())->segments, p->segments);
   EXPECT_NE(snap.find(p->id()), p);
@@ -196,7 +196,7 @@ TEST(DocumentModel, SnapshotIsEqualKeepsIdsAndIsIndependent) {
     EXPECT_NE(changed, doc);
     EXPECT_NE(Document::describeDifference(changed, doc).find(c.expected), std::string::npos)
         << Document::describeDifference(changed, doc);
-    changed = snap;  // restoring the snapshot undoes the change exactly
+    changed = snap; // restoring the snapshot undoes the change exactly
     EXPECT_EQ(Document::describeDifference(changed, doc), "");
     EXPECT_EQ(changed.find(p->id())->id(), p->id());
   }
@@ -242,7 +242,7 @@ TEST(DocumentModel, BoundsOfPathsCurvesRastersAndGroups) {
   Document doc;
   Art* layer = doc.layerAt(0);
   Art* g = doc.newArt(ArtType::Group, Placement::InsideTop, layer);
-  EXPECT_FALSE(bounds(*g));  // nothing in it
+  EXPECT_FALSE(bounds(*g)); // nothing in it
 
   Art* circle = doc.newArt(ArtType::Path, Placement::InsideTop, g);
   circle->segments = ovalSegments({-36, -36, 36, 36}, false);
@@ -256,7 +256,7 @@ TEST(DocumentModel, BoundsOfPathsCurvesRastersAndGroups) {
   // A curve bulging past its anchors: bounds reach the curve, not its control points.
   Art* arch = doc.newArt(ArtType::Path, Placement::InsideTop, g);
   arch->segments = {{{0, 0}, {0, 0}, {0, 40}, false}, {{30, 0}, {30, 40}, {30, 0}, false}};
-  EXPECT_NEAR(bounds(*arch)->top, 30, 1e-12);  // 3/4 of the control height
+  EXPECT_NEAR(bounds(*arch)->top, 30, 1e-12); // 3/4 of the control height
   EXPECT_EQ(bounds(*arch)->right, 30);
 
   // A raster two columns by three rows at 36 ppi, top-left at (100, 50).
@@ -296,8 +296,8 @@ TEST(DocumentModel, TransformMovesPointsAndComposesRasterMatrices) {
   Matrix move{1, 0, 0, 1, 100, 200};
   transform(*g, scale);
   transform(*g, move, true, 0.5);
-  EXPECT_EQ(p->segments[0].p, (Point{100, 236}));  // (0, 1)
-  EXPECT_EQ(p->segments[2].p, (Point{172, 200}));  // (1, 0)
+  EXPECT_EQ(p->segments[0].p, (Point{100, 236})); // (0, 1)
+  EXPECT_EQ(p->segments[2].p, (Point{172, 200})); // (1, 0)
   EXPECT_EQ(p->style.stroke.width, 1);
   EXPECT_EQ(p->style.stroke.dash, (std::vector<double>{2, 2}));
   EXPECT_EQ(r->rasterMatrix, (Matrix{18, 0, 0, 9, 820, 920}));
@@ -326,7 +326,7 @@ TEST(DocumentModel, ShapeOutlinesRunClockwiseUnlessReversed) {
   auto oval = ovalSegments({-34, -34, 34, 34}, true);
   EXPECT_EQ(oval[0].p, (Point{0, 34}));
   EXPECT_EQ(oval[1].p, (Point{-34, 0}));
-  EXPECT_LT(oval[0].out.x, 0);  // reversed: leaves the top toward the left
+  EXPECT_LT(oval[0].out.x, 0); // reversed: leaves the top toward the left
 }
 
 TEST(DocumentModel, DisplayColoursConvertNaively) {
@@ -337,12 +337,9 @@ TEST(DocumentModel, DisplayColoursConvertNaively) {
     std::array<double, 3> rgb;
   };
   const Case cases[] = {
-      {Color::gray(0.25), {0.25, 0.25, 0.25}},
-      {Color::rgb(0.1, 0.2, 0.3), {0.1, 0.2, 0.3}},
-      {Color::cmyk(0, 0, 0, 0), {1, 1, 1}},
-      {Color::cmyk(1, 0.5, 0, 0.5), {0, 0.25, 0.5}},
-      {Color::custom("Ink", 1), {1, 0, 0}},
-      {Color::custom("Ink", 0.5), {1, 0.5, 0.5}},
+      {Color::gray(0.25), {0.25, 0.25, 0.25}},        {Color::rgb(0.1, 0.2, 0.3), {0.1, 0.2, 0.3}},
+      {Color::cmyk(0, 0, 0, 0), {1, 1, 1}},           {Color::cmyk(1, 0.5, 0, 0.5), {0, 0.25, 0.5}},
+      {Color::custom("Ink", 1), {1, 0, 0}},           {Color::custom("Ink", 0.5), {1, 0.5, 0.5}},
       {Color::custom("Screen", 0.5), {0.5, 0.75, 1}},
   };
   for (const Case& c : cases) {

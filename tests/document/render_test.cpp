@@ -86,7 +86,7 @@ void expectPixel(const QImage& img, int x, int y, int r, int g, int b) {
   EXPECT_NEAR(qBlue(p), b, 1) << "at " << x << "," << y;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Render, PaintsFillsClipsRastersAndStrokesAtExactPixels) {
   QImage img = renderImage(testDocument(), exact());
@@ -100,10 +100,10 @@ TEST_F(Render, PaintsFillsClipsRastersAndStrokesAtExactPixels) {
   expectPixel(img, 12, 2, 128, 128, 128); // clip path itself unpainted
   expectPixel(img, 15, 0, 255, 255, 255); // raster row 0: white, black
   expectPixel(img, 16, 0, 0, 0, 0);
-  expectPixel(img, 15, 1, 255, 0, 0);     // raster row 1: red, blue
+  expectPixel(img, 15, 1, 255, 0, 0); // raster row 1: red, blue
   expectPixel(img, 16, 1, 0, 0, 255);
   expectPixel(img, 17, 0, 128, 128, 128);
-  expectPixel(img, 19, 1, 0, 0, 0);       // stroke from y 7 to 9
+  expectPixel(img, 19, 1, 0, 0, 0); // stroke from y 7 to 9
   expectPixel(img, 19, 2, 0, 0, 0);
   expectPixel(img, 19, 3, 128, 128, 128);
   expectPixel(img, 19, 0, 128, 128, 128);
@@ -113,7 +113,7 @@ TEST_F(Render, ResolutionAndAreaChooseThePicture) {
   Document doc = testDocument();
   QImage img = renderImage(doc, exact(144));
   ASSERT_EQ(img.size(), QSize(40, 20));
-  expectPixel(img, 32, 1, 0, 0, 0);  // raster pixel (1, 0) is 2 by 2 device pixels now
+  expectPixel(img, 32, 1, 0, 0, 0); // raster pixel (1, 0) is 2 by 2 device pixels now
   expectPixel(img, 33, 1, 0, 0, 0);
   expectPixel(img, 34, 1, 128, 128, 128);
 
@@ -126,7 +126,7 @@ TEST_F(Render, ResolutionAndAreaChooseThePicture) {
   wide.area = Rect{-5, -5, 25, 15};
   img = renderImage(doc, wide);
   ASSERT_EQ(img.size(), QSize(30, 20));
-  expectPixel(img, 1, 1, 255, 255, 255);  // outside the artwork: the background
+  expectPixel(img, 1, 1, 255, 255, 255); // outside the artwork: the background
   expectPixel(img, 7, 10, 255, 0, 0);
 
   RenderOptions huge = exact(1e6);
@@ -153,15 +153,15 @@ TEST_F(Render, DashedStrokeLeavesGaps) {
 TEST_F(Render, PdfPageIsTheCropBoxWithVectors) {
   Document doc = testDocument();
   doc.cropBox = Rect{-9, -9, 29, 19};
-  auto path = std::filesystem::temp_directory_path() /
-              ("edgehost-render-" + std::to_string(::getpid()) + ".pdf");
+  auto path =
+      std::filesystem::temp_directory_path() / ("edgehost-render-" + std::to_string(::getpid()) + ".pdf");
   renderPdf(doc, path.string());
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   std::string pdf = s.str();
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
-  EXPECT_NE(pdf.find("/MediaBox [0 0 38.000000 28.000000]"), std::string::npos) ;
+  EXPECT_NE(pdf.find("/MediaBox [0 0 38.000000 28.000000]"), std::string::npos);
   // Paths stay vectors: the one image of the page is the document's own 2 by 2 raster.
   std::size_t images = 0;
   for (std::size_t at = pdf.find("/Subtype /Image"); at != std::string::npos;
@@ -172,8 +172,8 @@ TEST_F(Render, PdfPageIsTheCropBoxWithVectors) {
   EXPECT_NE(pdf.find("/Height 2\n"), std::string::npos);
   std::filesystem::remove(path);
 
-  auto png = std::filesystem::temp_directory_path() /
-             ("edgehost-render-" + std::to_string(::getpid()) + ".png");
+  auto png =
+      std::filesystem::temp_directory_path() / ("edgehost-render-" + std::to_string(::getpid()) + ".png");
   renderPng(doc, png.string(), exact());
   QImage back(QString::fromStdString(png.string()));
   EXPECT_EQ(back.size(), QSize(38, 28));

@@ -49,7 +49,8 @@ const char* kSample = R"(<edgehost-document version="1">
 class DocumentSuites : public ::testing::Test {
  protected:
   void SetUp() override {
-    sAIUnicodeString = const_cast<AIUnicodeStringSuite*>(Table<AIUnicodeStringSuite>(host, kAIUnicodeStringSuite));
+    sAIUnicodeString =
+        const_cast<AIUnicodeStringSuite*>(Table<AIUnicodeStringSuite>(host, kAIUnicodeStringSuite));
     doc_ = Table<AIDocumentSuite>(host, kAIDocumentSuite);
     crop_ = Table<AICropAreaSuite>(host, kAICropAreaSuite);
     layer_ = Table<AILayerSuite>(host, kAILayerSuite);
@@ -109,7 +110,7 @@ AIRealRect HostRect(float left, float top, float right, float bottom) {
   return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DocumentSuites, SetupRulerOriginAndCropBox) {
   AIDocumentSetup setup{};
@@ -123,9 +124,9 @@ TEST_F(DocumentSuites, SetupRulerOriginAndCropBox) {
 
   int32_t count = 0;
   ASSERT_EQ(crop_->GetCount(&count), kNoErr);
-  EXPECT_EQ(count, -1);  // no crop area
+  EXPECT_EQ(count, -1); // no crop area
   AIRealRect box{};
-  ASSERT_EQ(doc_->GetDocumentCropBox(&box), kNoErr);  // the artboard, at the negated origin
+  ASSERT_EQ(doc_->GetDocumentCropBox(&box), kNoErr); // the artboard, at the negated origin
   EXPECT_EQ(box.left, 10.0f);
   EXPECT_EQ(box.bottom, 20.0f);
   EXPECT_EQ(box.right, 610.0f);
@@ -154,7 +155,7 @@ TEST_F(DocumentSuites, CropBoxWithAnEdgeThatIsNotANumberIsRefusedAndChangesNothi
       EXPECT_EQ(doc_->SetDocumentCropBox(&r), kBadParameterErr) << edge;
     }
   EXPECT_FALSE(D().cropBox);
-  AIRealRect flipped = HostRect(10, 0, 0, 10);  // edges swapped: the same box
+  AIRealRect flipped = HostRect(10, 0, 0, 10); // edges swapped: the same box
   ASSERT_EQ(doc_->SetDocumentCropBox(&flipped), kNoErr);
   EXPECT_EQ(*D().cropBox, (Rect{0, 0, 10, 10}));
   EXPECT_EQ(doc_->SetDocumentCropBox(nullptr), kBadParameterErr);
@@ -182,7 +183,7 @@ TEST_F(DocumentSuites, LayersTheirTitlesAndSublayers) {
   ASSERT_EQ(layer_->CountLayers(&count), kNoErr);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(Title(Nth(0)), "Top");
-  EXPECT_EQ(Nth(0), Nth(0));  // one handle per layer
+  EXPECT_EQ(Nth(0), Nth(0)); // one handle per layer
   AILayerHandle l = nullptr;
   EXPECT_EQ(layer_->GetNthLayer(2, &l), kBadParameterErr);
   EXPECT_EQ(layer_->GetNthLayer(-1, &l), kBadParameterErr);
@@ -201,14 +202,14 @@ TEST_F(DocumentSuites, LayersTheirTitlesAndSublayers) {
   ASSERT_EQ(layer_->InsertLayer(finishing, kPlaceInsideOnTop, &a), kNoErr);
   ASSERT_EQ(layer_->InsertLayer(finishing, kPlaceInsideOnTop, &b), kNoErr);
   ASSERT_EQ(layer_->GetLayerFirstChild(finishing, &child), kNoErr);
-  EXPECT_EQ(child, b);  // the newer one on top
+  EXPECT_EQ(child, b); // the newer one on top
   AILayerHandle next = nullptr;
   ASSERT_EQ(layer_->GetNextLayer(b, &next), kNoErr);
   EXPECT_EQ(next, a);
   ASSERT_EQ(layer_->GetNextLayer(a, &next), kNoErr);
   EXPECT_EQ(next, nullptr);
   ASSERT_EQ(layer_->GetNextLayer(Nth(1), &next), kNoErr);
-  EXPECT_EQ(next, Nth(2));  // top-level layers are siblings too
+  EXPECT_EQ(next, Nth(2)); // top-level layers are siblings too
   EXPECT_EQ(layer_->CountLayers(&count), kNoErr);
   EXPECT_EQ(count, 3);
 
@@ -229,7 +230,7 @@ TEST_F(DocumentSuites, ArtGoesWhereThePlacementSays) {
   ASSERT_EQ(art_->NewArt(kPathArt, kPlaceAboveAll, nullptr, &path), kNoErr);
   Art* p = ArtOf(path);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->parent(), D().layerAt(1));  // the current layer
+  EXPECT_EQ(p->parent(), D().layerAt(1)); // the current layer
   EXPECT_EQ(p->indexInParent(), 0);
 
   ASSERT_EQ(art_->ReorderArt(path, kPlaceInsideOnTop, Group(top)), kNoErr);
@@ -257,7 +258,7 @@ TEST_F(DocumentSuites, ArtGoesWhereThePlacementSays) {
   ASSERT_EQ(art_->GetArtSibling(child, &sibling), kNoErr);
   EXPECT_EQ(sibling, raster);
   ASSERT_EQ(art_->GetArtSibling(Group(top), &sibling), kNoErr);
-  EXPECT_EQ(sibling, nullptr);  // top-level layer groups are no one's art
+  EXPECT_EQ(sibling, nullptr); // top-level layer groups are no one's art
 
   const Document before = D();
   struct Refused {
@@ -272,7 +273,8 @@ TEST_F(DocumentSuites, ArtGoesWhereThePlacementSays) {
       {"unknown type", art_->NewArt(kTextArt, kPlaceAboveAll, nullptr, &out), kBadParameterErr},
       {"no reference", art_->NewArt(kPathArt, kPlaceAbove, nullptr, &out), kBadParameterErr},
       {"placement 0", art_->NewArt(kPathArt, kPlaceDefault, Group(top), &out), kBadParameterErr},
-      {"a layer's group moved", art_->ReorderArt(Group(sub), kPlaceInsideOnTop, Group(top)), kBadParameterErr},
+      {"a layer's group moved", art_->ReorderArt(Group(sub), kPlaceInsideOnTop, Group(top)),
+       kBadParameterErr},
       {"a layer's group disposed", art_->DisposeArt(Group(sub)), kBadParameterErr},
   };
   for (const Refused& c : refused) EXPECT_EQ(c.answer, c.expected) << c.what;
@@ -300,8 +302,8 @@ TEST_F(DocumentSuites, SegmentsClosedFlagAndStyleOfABox) {
   EXPECT_EQ(p->segments[0].in, (Point{1, 2}));
   EXPECT_EQ(p->segments[2].p, (Point{8, 2}));
   EXPECT_TRUE(p->closed);
-  EXPECT_EQ(path_->SetPathSegments(path, 5, 1, s), kBadParameterErr);  // would leave a hole
-  ASSERT_EQ(path_->SetPathSegments(path, 3, 2, s), kNoErr);             // replaces one, adds one
+  EXPECT_EQ(path_->SetPathSegments(path, 5, 1, s), kBadParameterErr); // would leave a hole
+  ASSERT_EQ(path_->SetPathSegments(path, 3, 2, s), kNoErr);           // replaces one, adds one
   EXPECT_EQ(p->segments.size(), 5u);
   EXPECT_EQ(p->segments[3].p, (Point{1, 9}));
 
@@ -318,7 +320,7 @@ TEST_F(DocumentSuites, SegmentsClosedFlagAndStyleOfABox) {
   style.stroke.dash.length = 2;
   style.stroke.dash.offset = 1;
   style.stroke.dash.array[0] = style.stroke.dash.array[1] = 4;
-  style.stroke.dash.array[2] = 99;  // past the count: not part of the dash
+  style.stroke.dash.array[2] = 99; // past the count: not part of the dash
   style.stroke.miterLimit = 10;
   style.resolution = 800;
   ASSERT_EQ(style_->SetPathStyle(path, &style), kNoErr);
@@ -327,7 +329,7 @@ TEST_F(DocumentSuites, SegmentsClosedFlagAndStyleOfABox) {
   EXPECT_EQ(p->style.stroke.dash, (std::vector<double>{4, 4}));
   EXPECT_EQ(p->style.stroke.dashOffset, 1);
 
-  style.stroke.dash.length = 0;  // solid: whatever the offset holds does not matter
+  style.stroke.dash.length = 0; // solid: whatever the offset holds does not matter
   style.stroke.dash.offset = 12345;
   ASSERT_EQ(style_->SetPathStyle(path, &style), kNoErr);
   EXPECT_EQ(p->style.stroke.dashOffset, 0);
@@ -357,13 +359,16 @@ TEST_F(DocumentSuites, ShapesAreMadeOnTopOfTheCurrentLayer) {
   const double s2 = std::sqrt(2.0);
   const Case cases[] = {
       {"circle of diameter 72 centred, circumscribed",
-       [&](AIArtHandle* a) { return shape_->NewPointSizeOval(0, 0, 72, 72, 1, 0, 1, a); }, {-36, -36, 36, 36}},
+       [&](AIArtHandle* a) { return shape_->NewPointSizeOval(0, 0, 72, 72, 1, 0, 1, a); },
+       {-36, -36, 36, 36}},
       {"oval from its top-left corner",
-       [&](AIArtHandle* a) { return shape_->NewPointSizeOval(10, 50, 20, 10, 0, 1, 1, a); }, {10, 40, 30, 50}},
+       [&](AIArtHandle* a) { return shape_->NewPointSizeOval(10, 50, 20, 10, 0, 1, 1, a); },
+       {10, 40, 30, 50}},
       {"oval round a box of 10",
        [&](AIArtHandle* a) { return shape_->NewPointSizeOval(0, 0, 10, 10, 1, 0, 0, a); },
        {-5 * s2, -5 * s2, 5 * s2, 5 * s2}},
-      {"bar 61 by 8", [&](AIArtHandle* a) { return shape_->NewCenteredRect(0, 0, 61, 8, 0, a); },
+      {"bar 61 by 8",
+       [&](AIArtHandle* a) { return shape_->NewCenteredRect(0, 0, 61, 8, 0, a); },
        {-30.5, -4, 30.5, 4}},
       {"rectangle by edges", [&](AIArtHandle* a) { return shape_->NewRect(9, 1, 2, 8, 0, a); }, {1, 2, 8, 9}},
   };
@@ -384,7 +389,8 @@ TEST_F(DocumentSuites, ShapesAreMadeOnTopOfTheCurrentLayer) {
     EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-4);
   }
   AIArtHandle a = nullptr;
-  EXPECT_EQ(shape_->NewCenteredRect(std::numeric_limits<float>::infinity(), 0, 1, 1, 0, &a), kBadParameterErr);
+  EXPECT_EQ(shape_->NewCenteredRect(std::numeric_limits<float>::infinity(), 0, 1, 1, 0, &a),
+            kBadParameterErr);
   host.failFunction(kAIShapeConstructionSuite, 3, kCantHappenErr);
   EXPECT_EQ(shape_->NewPointSizeOval(0, 0, 1, 1, 1, 0, 1, &a), kCantHappenErr);
 }
@@ -395,7 +401,7 @@ TEST_F(DocumentSuites, TransformOfALayerGroupAndBoundsOfEmptyArt) {
   AIArtHandle group = Group(l);
   AIRealRect b = HostRect(1, 1, 1, 1);
   ASSERT_EQ(art_->GetArtBounds(group, &b), kNoErr);
-  EXPECT_EQ(b.left, 0.0f);  // nothing in it: a zero rectangle
+  EXPECT_EQ(b.left, 0.0f); // nothing in it: a zero rectangle
   EXPECT_EQ(b.top, 0.0f);
 
   AIArtHandle c = nullptr;
@@ -406,7 +412,7 @@ TEST_F(DocumentSuites, TransformOfALayerGroupAndBoundsOfEmptyArt) {
   ASSERT_EQ(transform_->TransformArt(group, &toUnit, 1.0f, 0x17F), kNoErr);
   AIRealMatrix scale{1 / (b.right - b.left), 0, 0, 1 / (b.top - b.bottom), 0, 0};
   ASSERT_EQ(transform_->TransformArt(group, &scale, 1.0f, 0x17F), kNoErr);
-  AIRealMatrix place{18, 0, 0, -18, 100, 200};  // a mirror too
+  AIRealMatrix place{18, 0, 0, -18, 100, 200}; // a mirror too
   ASSERT_EQ(transform_->TransformArt(group, &place, 1.0f, 0x17F), kNoErr);
   ASSERT_EQ(art_->GetArtBounds(group, &b), kNoErr);
   EXPECT_NEAR(b.left, 100, 1e-4);
@@ -415,7 +421,7 @@ TEST_F(DocumentSuites, TransformOfALayerGroupAndBoundsOfEmptyArt) {
   EXPECT_NEAR(b.top, 200, 1e-4);
 
   const Document before = D();
-  ASSERT_EQ(transform_->TransformArt(group, &place, 1.0f, 0), kNoErr);  // objects bit off
+  ASSERT_EQ(transform_->TransformArt(group, &place, 1.0f, 0), kNoErr); // objects bit off
   EXPECT_EQ(D(), before);
   AIRealMatrix bad{std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0};
   EXPECT_EQ(transform_->TransformArt(group, &bad, 1.0f, 0x17F), kBadParameterErr);
@@ -446,7 +452,7 @@ TEST_F(DocumentSuites, ProgressIsRecordedAndTheUserCancelsWhenTold) {
   EXPECT_FALSE(Progress().shown);
   EXPECT_EQ(Progress().closes, 1);
   ClearProgress();
-  EXPECT_FALSE(user_->Cancel());  // counting starts again
+  EXPECT_FALSE(user_->Cancel()); // counting starts again
 }
 
 TEST_F(DocumentSuites, UndoRestoresTheDocumentExactlyAndOldHandlesStillWork) {
@@ -471,14 +477,14 @@ TEST_F(DocumentSuites, UndoRestoresTheDocumentExactlyAndOldHandlesStillWork) {
 
   ASSERT_EQ(undo_->UndoChanges(), kNoErr);
   EXPECT_EQ(Document::describeDifference(D(), before), "");
-  EXPECT_EQ(Title(art), "Art");  // a handle from before the change still works
+  EXPECT_EQ(Title(art), "Art"); // a handle from before the change still works
   ai::UnicodeString scratch;
   EXPECT_EQ(layer_->GetLayerTitle(finishing, scratch), kStaleHandleErr);
   AIArtType type;
   EXPECT_EQ(art_->GetArtType(box, &type), kStaleHandleErr);
   AIArtHandle again = nullptr;
   ASSERT_EQ(art_->GetArtFirstChild(Group(art), &again), kNoErr);
-  EXPECT_NE(again, nullptr);  // the disposed path is back
+  EXPECT_NE(again, nullptr); // the disposed path is back
   int32_t count = 0;
   ASSERT_EQ(crop_->GetCount(&count), kNoErr);
   EXPECT_EQ(count, -1);
@@ -519,7 +525,7 @@ TEST_F(DocumentSuites, CustomColoursByNameAndTheirTintedProcessValues) {
   int32_t space = 0;
   AIReal v[4] = {9, 9, 9, 9};
   EXPECT_NE(custom_->GetCustomColorTintedProcess(nullptr, 1, &space, v), kNoErr);
-  EXPECT_EQ(space, kAIColorConvGraySpace);  // still a defined colour: black
+  EXPECT_EQ(space, kAIColorConvGraySpace); // still a defined colour: black
   EXPECT_EQ(v[0], 0.0f);
 }
 
@@ -539,12 +545,14 @@ TEST_F(DocumentSuites, ColourConversionToRGB) {
     AISampleComponent out[4] = {9, 9, 9, 9};
     AIColorConvertOptions options{0};
     ASBoolean inGamut = 0;
-    ASSERT_EQ(convert_->ConvertSampleColor(c.space, c.in.data(), kAIColorConvRGBSpace, out, &options, &inGamut),
-              kNoErr);
+    ASSERT_EQ(
+        convert_->ConvertSampleColor(c.space, c.in.data(), kAIColorConvRGBSpace, out, &options, &inGamut),
+        kNoErr);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.rgb[i], 1e-6);
-    EXPECT_EQ(out[3], 9.0f);  // three values only
+    EXPECT_EQ(out[3], 9.0f); // three values only
     EXPECT_TRUE(inGamut);
   }
   AISampleComponent in[1] = {0}, out[4];
-  EXPECT_EQ(convert_->ConvertSampleColor(3, in, kAIColorConvRGBSpace, out, nullptr, nullptr), kBadParameterErr);
+  EXPECT_EQ(convert_->ConvertSampleColor(3, in, kAIColorConvRGBSpace, out, nullptr, nullptr),
+            kBadParameterErr);
 }

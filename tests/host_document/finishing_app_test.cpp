@@ -28,7 +28,8 @@ class FinishingApp : public hostapptest::ScratchFolderTest {
  protected:
   FinishingApp() : ScratchFolderTest("edgehost-finish-") {}
   std::string Finish(const std::string& extra) {
-    return "--open '" + Sample("poster.xml") + "' --params '" + Sample("finishing.params") + "' --finish " + extra;
+    return "--open '" + Sample("poster.xml") + "' --params '" + Sample("finishing.params") + "' --finish " +
+           extra;
   }
 };
 
@@ -42,7 +43,7 @@ int Updates(const std::string& output) {
   return std::stoi(m[1]);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(FinishingApp, PosterGetsItsBleedMarksAndGrommetsAndAGrownCropBox) {
   Result r = RunHost(Finish("--save '" + Out("poster.xml") + "' --png '" + Out("poster.png") + "' --pdf '" +
@@ -57,7 +58,8 @@ TEST_F(FinishingApp, PosterGetsItsBleedMarksAndGrommetsAndAGrownCropBox) {
   const edgehost::Art* top = finished->layerAt(0);
   EXPECT_EQ(top->layer().title, "Edgeloft");
   std::vector<std::string> sublayers;
-  for (auto* l = Document::firstChildLayer(top); l; l = Document::nextLayer(l)) sublayers.push_back(l->layer().title);
+  for (auto* l = Document::firstChildLayer(top); l; l = Document::nextLayer(l))
+    sublayers.push_back(l->layer().title);
   EXPECT_EQ(sublayers, (std::vector<std::string>{"Grommets", "Marks", "Bleed"}));
   ASSERT_TRUE(finished->cropBox);
   EXPECT_EQ(*finished->cropBox, (edgehost::Rect{-9, -9, 621, 801}));
@@ -70,7 +72,7 @@ TEST_F(FinishingApp, PosterGetsItsBleedMarksAndGrommetsAndAGrownCropBox) {
 
   QImage png(QString::fromStdString(Out("poster.png")));
   ASSERT_EQ(png.size(), QSize(630, 810));
-  QRgb bleed = png.pixel(4, 404);  // left bleed, away from every mark
+  QRgb bleed = png.pixel(4, 404); // left bleed, away from every mark
   EXPECT_NEAR(qRed(bleed), 217, 1);
   EXPECT_NEAR(qGreen(bleed), 51, 1);
   EXPECT_NEAR(qBlue(bleed), 89, 1);
@@ -87,7 +89,7 @@ TEST_F(FinishingApp, CancelAtTheFirstAMiddleAndTheLastUpdateLeavesTheDocumentAsI
     SCOPED_TRACE(at);
     std::string saved = Out("cancelled-" + std::to_string(at) + ".xml");
     Result r = RunHost(Finish("--cancel-at " + std::to_string(at) + " --save '" + saved + "'"));
-    EXPECT_EQ(r.status, 0) << r.output;  // a cancelled run ends normally
+    EXPECT_EQ(r.status, 0) << r.output; // a cancelled run ends normally
     EXPECT_NE(r.output.find("cancelled at update " + std::to_string(at)), std::string::npos) << r.output;
     EXPECT_EQ(Document::describeDifference(*edgehost::loadDocument(saved), *original), "");
   }

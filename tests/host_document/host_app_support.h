@@ -27,7 +27,9 @@ inline Result RunHost(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-inline std::string Sample(const char* name) { return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name; }
+inline std::string Sample(const char* name) {
+  return std::string(EDGELOFT_SAMPLES_DIR) + "/" + name;
+}
 
 // A folder named by `prefix` and the process, made before each test and removed after it.
 class ScratchFolderTest : public ::testing::Test {
@@ -45,4 +47,4 @@ class ScratchFolderTest : public ::testing::Test {
   std::string prefix_;
 };
 
-}  // namespace hostapptest
+} // namespace hostapptest

@@ -21,13 +21,15 @@ class HostApp : public hostapptest::ScratchFolderTest {
   HostApp() : ScratchFolderTest("edgehost-app-") {}
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(HostApp, OpensSavesAndRendersADocument) {
-  Result r = RunHost("-q --open '" + Sample("label-cmyk.xml") + "' --save '" + Out("label.xml") + "' --png '" +
-               Out("label.png") + "' --ppi 144 --pdf '" + Out("label.pdf") + "' '" + EDGELOFT_BUNDLE_PATH + "'");
+  Result r = RunHost("-q --open '" + Sample("label-cmyk.xml") + "' --save '" + Out("label.xml") +
+                     "' --png '" + Out("label.png") + "' --ppi 144 --pdf '" + Out("label.pdf") + "' '" +
+                     EDGELOFT_BUNDLE_PATH + "'");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("rendered " + Out("label.png") + " (576 by 432 pixels at 144 ppi)"), std::string::npos)
+  EXPECT_NE(r.output.find("rendered " + Out("label.png") + " (576 by 432 pixels at 144 ppi)"),
+            std::string::npos)
       << r.output;
   auto original = edgehost::loadDocument(Sample("label-cmyk.xml"));
   auto saved = edgehost::loadDocument(Out("label.xml"));
@@ -46,7 +48,7 @@ TEST_F(HostApp, OpensSavesAndRendersADocument) {
   QImage detail(QString::fromStdString(Out("detail.png")));
   ASSERT_EQ(detail.size(), QSize(120, 120));
   EXPECT_EQ(detail.pixel(30, 30), qRgb(0, 0, 0));
-  EXPECT_EQ(detail.pixel(90, 30), qRgb(255, 115, 0));  // CMYK 0, 140/255, 1, 0
+  EXPECT_EQ(detail.pixel(90, 30), qRgb(255, 115, 0)); // CMYK 0, 140/255, 1, 0
   std::ifstream pdf(Out("label.pdf"), std::ios::binary);
   std::stringstream text;
   text << pdf.rdbuf();
@@ -54,7 +56,8 @@ TEST_F(HostApp, OpensSavesAndRendersADocument) {
 }
 
 TEST_F(HostApp, BadDocumentsAndOptionsAreClearErrors) {
-  std::ofstream(Out("bad.xml")) << "<edgehost-document version=\"1\"><artboard width=\"1\"/></edgehost-document>";
+  std::ofstream(Out("bad.xml"))
+      << "<edgehost-document version=\"1\"><artboard width=\"1\"/></edgehost-document>";
   struct Case {
     std::string args;
     int status;
@@ -71,7 +74,8 @@ TEST_F(HostApp, BadDocumentsAndOptionsAreClearErrors) {
       {"--area 1,2,3", 2, "--area takes LEFT,BOTTOM,RIGHT,TOP"},
       {"--area 5,0,1,1", 2, "--area takes LEFT,BOTTOM,RIGHT,TOP"},
       {"--png '" + Out("x.png") + "'", 2, "no document is open"},
-      {"--open '" + Sample("poster.xml") + "' --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
+      {"--open '" + Sample("poster.xml") + "' --png /nonexistent/x.png", 1,
+       "cannot write /nonexistent/x.png"},
       {"--open '" + Sample("poster.xml") + "' --finish --set bleed=9", 2, "no parameter named \"bleed\""},
   };
   for (const Case& c : cases) {

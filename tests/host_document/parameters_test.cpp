@@ -30,7 +30,7 @@ const edgehost::ActionValue& At(const edgehost::ActionValueBlock& b, uint32_t in
   return v ? *v : none;
 }
 
-}  // namespace
+} // namespace
 
 TEST(HostParameters, NamesMapToTheActionKeysWithTheirTypes) {
   std::string file = WriteFile(
@@ -47,7 +47,7 @@ TEST(HostParameters, NamesMapToTheActionKeysWithTheirTypes) {
       "scale = 0.5\n");
   auto b = ReadParameters({file}, {"bleed_add_top=false", "bleed_fill_color_3 = 1"});
   EXPECT_EQ(At(b, 0).type, actionTypeBool);
-  EXPECT_FALSE(At(b, 0).boolean);  // --set comes after the file
+  EXPECT_FALSE(At(b, 0).boolean); // --set comes after the file
   EXPECT_EQ(At(b, 7).type, actionTypeReal);
   EXPECT_EQ(At(b, 7).real, 9.0f);
   EXPECT_FLOAT_EQ(At(b, 4).real, float(3 * 72 / 25.4));
@@ -59,7 +59,7 @@ TEST(HostParameters, NamesMapToTheActionKeysWithTheirTypes) {
   EXPECT_EQ(At(b, 41).integer, 7);
   EXPECT_EQ(At(b, 42).type, actionTypeBool);
   EXPECT_EQ(At(b, 43).real, 0.5f);
-  EXPECT_FALSE(b.find(0xAAAAAAAA + 8));  // not named, not in the block
+  EXPECT_FALSE(b.find(0xAAAAAAAA + 8)); // not named, not in the block
   std::filesystem::remove(file);
 }
 

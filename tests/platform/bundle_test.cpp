@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(Bundle, LoadsStartsAndShutsDownReleasingEverySuiteInOrder)
-{
+TEST(Bundle, LoadsStartsAndShutsDownReleasingEverySuiteInOrder) {
   edgehost::Host host;
   host.loadBundle(EDGELOFT_BUNDLE_PATH);
   EXPECT_EQ(host.bundlePath(), std::string(EDGELOFT_BUNDLE_PATH));
@@ -29,38 +28,32 @@ TEST(Bundle, LoadsStartsAndShutsDownReleasingEverySuiteInOrder)
   std::vector<std::string> released(host.releaseLog().begin() + static_cast<long>(releasedBefore),
                                     host.releaseLog().end());
   EXPECT_EQ(released, tables);
-  for (const auto& suite : host.suiteNames())
-    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  for (const auto& suite : host.suiteNames()) EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
   EXPECT_TRUE(host.unexpectedCalls().empty());
 }
 
-TEST(Bundle, EveryRequiredSuiteRefusedEndsStartup)
-{
+TEST(Bundle, EveryRequiredSuiteRefusedEndsStartup) {
   edgehost::Host host;
   host.loadBundle(EDGELOFT_BUNDLE_PATH);
-  host.refuseSuite("SP Runtime Suite");   // the last of the table, called by no code
+  host.refuseSuite("SP Runtime Suite"); // the last of the table, called by no code
   EXPECT_EQ(host.startup(), kSuiteNotFoundErr);
   EXPECT_EQ(host.pluginGlobals(), nullptr);
-  for (const auto& suite : host.suiteNames())
-    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  for (const auto& suite : host.suiteNames()) EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
 }
 
-TEST(Bundle, ExportsOnlyItsEntryPoint)
-{
+TEST(Bundle, ExportsOnlyItsEntryPoint) {
   std::string command = std::string("nm -D --defined-only '") + EDGELOFT_BUNDLE_PATH +
                         "/Contents/MacOS/Edgeloft' | awk '{print $3}'";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe))
-    output += buffer;
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
   ::pclose(pipe);
   EXPECT_EQ(output, "PluginMain\n");
 }
 
-TEST(Bundle, HostExecutableAnswersUsageAndLoadErrors)
-{
+TEST(Bundle, HostExecutableAnswersUsageAndLoadErrors) {
   auto run = [](const std::string& args) {
     std::string command = std::string("'") + EDGELOFT_HOST_APP + "' " + args + " >/dev/null 2>&1";
     int status = std::system(command.c_str());
@@ -74,25 +67,24 @@ TEST(Bundle, HostExecutableAnswersUsageAndLoadErrors)
   EXPECT_EQ(run(std::string("--menu 'No such item' '") + EDGELOFT_BUNDLE_PATH + "'"), 2);
 }
 
-TEST(Bundle, HostExecutableListsWhatThePluginRegistered)
-{
+TEST(Bundle, HostExecutableListsWhatThePluginRegistered) {
   std::string command = std::string("'") + EDGELOFT_HOST_APP + "' --timer 'Dialog Close Timer' '" +
                         EDGELOFT_BUNDLE_PATH + "' 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe))
-    output += buffer;
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
   EXPECT_EQ(WEXITSTATUS(::pclose(pipe)), 0) << output;
   for (const char* line : {
-         "menu item: \"Edgeloft Print Finishing\u2026\" in TELVARPluginsEdit, enabled, key U (modifiers 2)\n",
-         "menu item: \"Edgeloft Help\u2026\" in TELVARPluginsHelp, enabled\n",
-         "notifier: \"Edgeloft AI Application Shutdown Notifier\" for AI Application Shutdown Notifier\n",
-         "timer: \"Dialog Close Timer\" every 60 ticks\n",
-         "action: TELVAR_Edgeloft \"Edgeloft\" version 1, 44 parameter keys\n",
-         "  key 0xAAAAAAD5 real \"Scale: \"\n",
-         "timer Dialog Close Timer: 0\n",
+           "menu item: \"Edgeloft Print Finishing\u2026\" in TELVARPluginsEdit, enabled, key U (modifiers "
+           "2)\n",
+           "menu item: \"Edgeloft Help\u2026\" in TELVARPluginsHelp, enabled\n",
+           "notifier: \"Edgeloft AI Application Shutdown Notifier\" for AI Application Shutdown Notifier\n",
+           "timer: \"Dialog Close Timer\" every 60 ticks\n",
+           "action: TELVAR_Edgeloft \"Edgeloft\" version 1, 44 parameter keys\n",
+           "  key 0xAAAAAAD5 real \"Scale: \"\n",
+           "timer Dialog Close Timer: 0\n",
        })
     EXPECT_NE(output.find(line), std::string::npos) << line << "\n---\n" << output;
   EXPECT_EQ(output.find("unexpected call"), std::string::npos) << output;

@@ -21,57 +21,47 @@ struct Counters {
 } gCounters;
 
 class TestPlugin : public Plugin {
-public:
-  explicit TestPlugin(SPPluginRef ref) : Plugin(ref)
-  {
+ public:
+  explicit TestPlugin(SPPluginRef ref) : Plugin(ref) {
     SetPluginName("Tester");
     ++gCounters.alive;
   }
   ~TestPlugin() override { --gCounters.alive; }
-  ASErr ShutdownPlugin(SPInterfaceMessage* message) override
-  {
+  ASErr ShutdownPlugin(SPInterfaceMessage* message) override {
     ASErr error = Plugin::ShutdownPlugin(message);
-    if (gCounters.shutdownThrows)
-      throw ai::Error(kOutOfMemoryErr);
+    if (gCounters.shutdownThrows) throw ai::Error(kOutOfMemoryErr);
     return error;
   }
-  ASErr PostStartupPlugin() override
-  {
+  ASErr PostStartupPlugin() override {
     ++gCounters.postStartups;
     return kNoErr;
   }
-  ASErr Notify(AINotifierMessage*) override
-  {
+  ASErr Notify(AINotifierMessage*) override {
     ++gCounters.notifies;
     return kNoErr;
   }
-  ASErr GoMenuItem(AIMenuMessage*) override
-  {
-    if (gCounters.menuThrows == Counters::HostError)
-      throw ai::Error(kBadParameterErr);
-    if (gCounters.menuThrows == Counters::Other)
-      throw std::runtime_error("boom");
+  ASErr GoMenuItem(AIMenuMessage*) override {
+    if (gCounters.menuThrows == Counters::HostError) throw ai::Error(kBadParameterErr);
+    if (gCounters.menuThrows == Counters::Other) throw std::runtime_error("boom");
     return gCounters.menuAnswer;
   }
 };
 
 class Framework : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     gCounters = Counters();
     host.attachEntryPoint(PluginMain, "/opt/plugins/Tester.aip");
   }
   edgehost::Host host;
 };
 
-TEST_F(Framework, StartupAcquiresBasicSuitesGivesTheNameAndAddsItsNotifier)
-{
+TEST_F(Framework, StartupAcquiresBasicSuitesGivesTheNameAndAddsItsNotifier) {
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_EQ(gCounters.alive, 1);
   EXPECT_EQ(host.pluginName(), "Tester");
-  std::vector<std::string> basics = {"SP Access Suite", "SP Plug-ins Suite", "AI Notifier Suite",
-                                     "AI Context Suite", "ADM Basic Suite", "AI String Format Utils Suite"};
+  std::vector<std::string> basics = {"SP Access Suite",  "SP Plug-ins Suite", "AI Notifier Suite",
+                                     "AI Context Suite", "ADM Basic Suite",   "AI String Format Utils Suite"};
   EXPECT_EQ(host.acquireLog(), basics);
   ASSERT_EQ(host.notifiers().size(), 1u);
   EXPECT_EQ(host.notifiers()[0].name, "Tester App Started Notifier");
@@ -85,12 +75,10 @@ TEST_F(Framework, StartupAcquiresBasicSuitesGivesTheNameAndAddsItsNotifier)
   EXPECT_EQ(gCounters.alive, 0);
   EXPECT_EQ(host.pluginGlobals(), nullptr);
   EXPECT_EQ(host.releaseLog(), basics);
-  for (const auto& name : basics)
-    EXPECT_EQ(host.heldCount(name), 0) << name;
+  for (const auto& name : basics) EXPECT_EQ(host.heldCount(name), 0) << name;
 }
 
-TEST_F(Framework, ARefusedSuiteEndsStartupWithTheHostCodeAndDeletesTheObject)
-{
+TEST_F(Framework, ARefusedSuiteEndsStartupWithTheHostCodeAndDeletesTheObject) {
   host.refuseSuite(kADMBasicSuite);
   EXPECT_EQ(host.startup(), kSuiteNotFoundErr);
   EXPECT_EQ(gCounters.alive, 0);
@@ -100,8 +88,7 @@ TEST_F(Framework, ARefusedSuiteEndsStartupWithTheHostCodeAndDeletesTheObject)
   EXPECT_EQ(host.heldCount(kAINotifierSuite), 0);
 }
 
-TEST_F(Framework, ASuiteAnsweredWithoutATableIsNoFailure)
-{
+TEST_F(Framework, ASuiteAnsweredWithoutATableIsNoFailure) {
   host.answerNullSuite(kAINotifierSuite);
   EXPECT_EQ(host.startup(), kNoErr);
   EXPECT_EQ(gCounters.alive, 1);
@@ -110,8 +97,7 @@ TEST_F(Framework, ASuiteAnsweredWithoutATableIsNoFailure)
   EXPECT_EQ(host.heldCount(kAINotifierSuite), 0);
 }
 
-TEST_F(Framework, ErrorsAreReportedOnceWithinFiveSeconds)
-{
+TEST_F(Framework, ErrorsAreReportedOnceWithinFiveSeconds) {
   host.freezeClock();
   ASSERT_EQ(host.startup(), kNoErr);
   gCounters.menuAnswer = EDGE_FOURCC('A', 'B', 'C', 'D');
@@ -132,8 +118,7 @@ TEST_F(Framework, ErrorsAreReportedOnceWithinFiveSeconds)
   EXPECT_EQ(host.alerts().size(), 3u);
 }
 
-TEST_F(Framework, NoExceptionLeavesTheEntryPoint)
-{
+TEST_F(Framework, NoExceptionLeavesTheEntryPoint) {
   ASSERT_EQ(host.startup(), kNoErr);
   gCounters.menuThrows = Counters::HostError;
   EXPECT_EQ(host.goMenuItem(nullptr), kBadParameterErr);
@@ -141,8 +126,7 @@ TEST_F(Framework, NoExceptionLeavesTheEntryPoint)
   EXPECT_EQ(host.goMenuItem(nullptr), kCantHappenErr);
 }
 
-TEST_F(Framework, ShutdownAndReloadAnswerCodesInsteadOfExceptions)
-{
+TEST_F(Framework, ShutdownAndReloadAnswerCodesInsteadOfExceptions) {
   ASSERT_EQ(host.startup(), kNoErr);
   gCounters.reloadThrows = true;
   EXPECT_EQ(host.reload(), kCantHappenErr);
@@ -153,8 +137,7 @@ TEST_F(Framework, ShutdownAndReloadAnswerCodesInsteadOfExceptions)
   EXPECT_EQ(host.heldCount(kADMBasicSuite), 0);
 }
 
-TEST_F(Framework, UnhandledMessagesAnswerZero)
-{
+TEST_F(Framework, UnhandledMessagesAnswerZero) {
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_EQ(host.updateMenuItem(nullptr), kNoErr);
   EXPECT_EQ(host.goTimer(nullptr), kNoErr);
@@ -164,8 +147,7 @@ TEST_F(Framework, UnhandledMessagesAnswerZero)
   EXPECT_TRUE(host.alerts().empty());
 }
 
-TEST_F(Framework, ReloadFixesTheObjectUpAndAcquiresTheSuitesAgain)
-{
+TEST_F(Framework, ReloadFixesTheObjectUpAndAcquiresTheSuitesAgain) {
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_EQ(host.unload(), kNoErr);
   EXPECT_EQ(host.heldCount(kSPPluginsSuite), 0);
@@ -180,14 +162,11 @@ TEST_F(Framework, ReloadFixesTheObjectUpAndAcquiresTheSuitesAgain)
 
 } // namespace
 
-Plugin* AllocatePlugin(SPPluginRef ref)
-{
+Plugin* AllocatePlugin(SPPluginRef ref) {
   return new TestPlugin(ref);
 }
 
-void FixupReload(Plugin*)
-{
+void FixupReload(Plugin*) {
   ++gCounters.fixups;
-  if (gCounters.reloadThrows)
-    throw std::runtime_error("cannot fix up");
+  if (gCounters.reloadThrows) throw std::runtime_error("cannot fix up");
 }

@@ -14,34 +14,32 @@ ImportSuite gImportSuites[] = {{nullptr, 0, nullptr}};
 namespace {
 
 template <class Suite>
-const Suite* Table(edgehost::Host& host, const char* name)
-{
+const Suite* Table(edgehost::Host& host, const char* name) {
   return static_cast<const Suite*>(host.suiteTable(name));
 }
 
 class HostSuites : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
-    sAIUnicodeString = const_cast<AIUnicodeStringSuite*>(Table<AIUnicodeStringSuite>(host, kAIUnicodeStringSuite));
-    sAIStringFormatUtils =
-      const_cast<AIStringFormatUtilsSuite*>(Table<AIStringFormatUtilsSuite>(host, kAIStringFormatUtilsSuite));
+ protected:
+  void SetUp() override {
+    sAIUnicodeString =
+        const_cast<AIUnicodeStringSuite*>(Table<AIUnicodeStringSuite>(host, kAIUnicodeStringSuite));
+    sAIStringFormatUtils = const_cast<AIStringFormatUtilsSuite*>(
+        Table<AIStringFormatUtilsSuite>(host, kAIStringFormatUtilsSuite));
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     sAIUnicodeString = nullptr;
     sAIStringFormatUtils = nullptr;
   }
   edgehost::Host host;
 };
 
-TEST_F(HostSuites, EverySuiteOfBothListsIsAcquirableByNameAndVersion)
-{
+TEST_F(HostSuites, EverySuiteOfBothListsIsAcquirableByNameAndVersion) {
   auto names = host.suiteNames();
-  EXPECT_EQ(names.size(), 48u);  // six basic suites and the plug-in's 42
+  EXPECT_EQ(names.size(), 48u); // six basic suites and the plug-in's 42
   for (const auto& suite : names) {
     const void* table = nullptr;
-    EXPECT_EQ(host.basicSuite()->AcquireSuite(suite.first.c_str(), suite.second, &table), kNoErr) << suite.first;
+    EXPECT_EQ(host.basicSuite()->AcquireSuite(suite.first.c_str(), suite.second, &table), kNoErr)
+        << suite.first;
     EXPECT_NE(table, nullptr);
     EXPECT_EQ(host.heldCount(suite.first), 1);
     EXPECT_EQ(host.basicSuite()->ReleaseSuite(suite.first.c_str(), suite.second), kNoErr);
@@ -50,11 +48,10 @@ TEST_F(HostSuites, EverySuiteOfBothListsIsAcquirableByNameAndVersion)
   EXPECT_EQ(host.basicSuite()->AcquireSuite(kAIMenuSuite, 999, &table), kSuiteNotFoundErr);
   EXPECT_EQ(host.basicSuite()->AcquireSuite("AI Nothing Suite", 1, &table), kSuiteNotFoundErr);
   EXPECT_EQ(host.basicSuite()->ReleaseSuite(kAIMenuSuite, kAIMenuSuiteVersion), kBadParameterErr)
-    << "a release without an acquisition";
+      << "a release without an acquisition";
 }
 
-TEST_F(HostSuites, RefusedNullAndFailingSuites)
-{
+TEST_F(HostSuites, RefusedNullAndFailingSuites) {
   const void* table = reinterpret_cast<const void*>(1);
   host.refuseSuite(kAITimerSuite);
   EXPECT_EQ(host.basicSuite()->AcquireSuite(kAITimerSuite, kAITimerSuiteVersion, &table), kSuiteNotFoundErr);
@@ -63,7 +60,7 @@ TEST_F(HostSuites, RefusedNullAndFailingSuites)
   EXPECT_EQ(table, nullptr);
 
   auto* timers = Table<AITimerSuite>(host, kAITimerSuite);
-  host.failFunction(kAITimerSuite, 0, EDGE_FOURCC('A', 'B', 'C', 'D'), 1, 1);  // the second call only
+  host.failFunction(kAITimerSuite, 0, EDGE_FOURCC('A', 'B', 'C', 'D'), 1, 1); // the second call only
   EXPECT_EQ(timers->AddTimer(nullptr, "a", 1, nullptr), kNoErr);
   EXPECT_EQ(timers->AddTimer(nullptr, "b", 1, nullptr), EDGE_FOURCC('A', 'B', 'C', 'D'));
   EXPECT_EQ(timers->AddTimer(nullptr, "c", 1, nullptr), kNoErr);
@@ -71,8 +68,7 @@ TEST_F(HostSuites, RefusedNullAndFailingSuites)
   EXPECT_EQ(host.callCount(kAITimerSuite, 0), 3);
 }
 
-TEST_F(HostSuites, UncalledPositionsAreLoggedTraps)
-{
+TEST_F(HostSuites, UncalledPositionsAreLoggedTraps) {
   auto* menu = Table<AIMenuSuite>(host, kAIMenuSuite);
   EXPECT_EQ(menu->gap1[4](), kUnexpectedCallErr);
   auto* symbols = Table<AISymbolSuite>(host, kAISymbolSuiteName);
@@ -82,8 +78,7 @@ TEST_F(HostSuites, UncalledPositionsAreLoggedTraps)
   EXPECT_EQ(host.unexpectedCalls()[1], "unexpected call: AI Symbol Suite #63");
 }
 
-TEST_F(HostSuites, MenusStartWithEditAndHelpAndRejectNullOrStaleItems)
-{
+TEST_F(HostSuites, MenusStartWithEditAndHelpAndRejectNullOrStaleItems) {
   auto* menu = Table<AIMenuSuite>(host, kAIMenuSuite);
   int32_t count = 0;
   ASSERT_EQ(menu->CountMenuGroups(&count), kNoErr);
@@ -116,8 +111,7 @@ TEST_F(HostSuites, MenusStartWithEditAndHelpAndRejectNullOrStaleItems)
   EXPECT_GE(host.staleHandleCount(), 1u);
 }
 
-TEST_F(HostSuites, ActionTypesAndValueBlocksAreCopiedByTheHost)
-{
+TEST_F(HostSuites, ActionTypesAndValueBlocksAreCopiedByTheHost) {
   auto* am = Table<AIActionManagerSuite>(host, kAIActionManagerSuite);
   AIActionParamTypeRef type = nullptr;
   ASSERT_EQ(am->AINewActionParamType(&type), kNoErr);
@@ -169,8 +163,7 @@ TEST_F(HostSuites, ActionTypesAndValueBlocksAreCopiedByTheHost)
   EXPECT_EQ(am->RecordActionEvent("E", 1, nullptr), kCantHappenErr);
 }
 
-TEST_F(HostSuites, PreferencesKeepTypesAndNeverOverrunTheBuffer)
-{
+TEST_F(HostSuites, PreferencesKeepTypesAndNeverOverrunTheBuffer) {
   auto* prefs = Table<AIPreferenceSuite>(host, kAIPreferenceSuite);
   int32_t units = -1;
   EXPECT_EQ(prefs->GetIntegerPreference("P", "Units", &units), kNoErr);
@@ -195,8 +188,7 @@ TEST_F(HostSuites, PreferencesKeepTypesAndNeverOverrunTheBuffer)
   EXPECT_STREQ(buffer, text.c_str());
 }
 
-TEST_F(HostSuites, NumberFormatFollowsTheLanguageWithoutGrouping)
-{
+TEST_F(HostSuites, NumberFormatFollowsTheLanguageWithoutGrouping) {
   auto* formats = Table<AIStringFormatUtilsSuite>(host, kAIStringFormatUtilsSuite);
   struct Case {
     const char* locale;
@@ -205,9 +197,12 @@ TEST_F(HostSuites, NumberFormatFollowsTheLanguageWithoutGrouping)
     const char* text;
     double parsed;
   } cases[] = {
-    {"en_US", 1234.5, 3, "1234.500", 1234.5}, {"de_DE", 1234.5, 3, "1234,500", 1234.5},
-    {"fr_FR", -0.25, 1, "-0,2", -0.2},        {"ja_JP", 2.5, 0, "2", 2},
-    {"", 2.5, 2, "2.50", 2.5},                {"de", 63.5, 3, "63,500", 63.5},
+      {"en_US", 1234.5, 3, "1234.500", 1234.5},
+      {"de_DE", 1234.5, 3, "1234,500", 1234.5},
+      {"fr_FR", -0.25, 1, "-0,2", -0.2},
+      {"ja_JP", 2.5, 0, "2", 2},
+      {"", 2.5, 2, "2.50", 2.5},
+      {"de", 63.5, 3, "63,500", 63.5},
   };
   for (const Case& c : cases) {
     host.setLocale(c.locale);
@@ -258,8 +253,7 @@ TEST_F(HostSuites, NumberFormatFollowsTheLanguageWithoutGrouping)
   EXPECT_EQ(formats->GetLocaleName(id, name, sizeof name), kBadParameterErr);
 }
 
-TEST_F(HostSuites, StringsAreUtf8InBothEncodingsAndCountedWhileAlive)
-{
+TEST_F(HostSuites, StringsAreUtf8InBothEncodingsAndCountedWhileAlive) {
   {
     ai::UnicodeString a("Größe", kAIPlatformCharacterEncoding);
     ai::UnicodeString b = ai::UnicodeString::FromUTF8("Größe");
@@ -284,14 +278,13 @@ TEST_F(HostSuites, StringsAreUtf8InBothEncodingsAndCountedWhileAlive)
   }
 }
 
-TEST_F(HostSuites, RealMathDoesNotCountTouchingRectangles)
-{
+TEST_F(HostSuites, RealMathDoesNotCountTouchingRectangles) {
   auto* math = Table<AIRealMathSuite>(host, kAIRealMathSuite);
-  const AIRealRect a{0, 10, 10, 0};            // left, top, right, bottom
+  const AIRealRect a{0, 10, 10, 0}; // left, top, right, bottom
   const AIRealRect touching{10, 10, 20, 0};
   const AIRealRect over{5, 20, 15, 5};
   const AIRealRect inner{2, 8, 8, 2};
-  const AIRealRect flipped{10, 0, 0, 10};      // the same as a, edges the other way
+  const AIRealRect flipped{10, 0, 0, 10}; // the same as a, edges the other way
   EXPECT_FALSE(math->AIRealRectOverlap(&a, &touching));
   EXPECT_TRUE(math->AIRealRectOverlap(&a, &over));
   EXPECT_TRUE(math->AIRealRectOverlap(&flipped, &over));
@@ -310,10 +303,10 @@ TEST_F(HostSuites, RealMathDoesNotCountTouchingRectangles)
     AIRealMatrix m;
     AIReal angle, sx, sy;
   } cases[] = {
-    {{0.25f, 0, 0, 0.25f, 10, 20}, 0, 0.25f, 0.25f},
-    {{1, 0, 0, -1, 0, 0}, 0, 1, -1},                       // flipped vertically
-    {{-1, 0, 0, 1, 0, 0}, 3.14159265f, 1, -1},             // flipped horizontally
-    {{0, 1, -1, 0, 0, 0}, 1.57079633f, 1, 1},              // turned by a quarter
+      {{0.25f, 0, 0, 0.25f, 10, 20}, 0, 0.25f, 0.25f},
+      {{1, 0, 0, -1, 0, 0}, 0, 1, -1},           // flipped vertically
+      {{-1, 0, 0, 1, 0, 0}, 3.14159265f, 1, -1}, // flipped horizontally
+      {{0, 1, -1, 0, 0, 0}, 1.57079633f, 1, 1},  // turned by a quarter
   };
   for (const Case& c : cases) {
     AIReal angle = -9, sx = -9, sy = -9;
@@ -329,8 +322,7 @@ TEST_F(HostSuites, RealMathDoesNotCountTouchingRectangles)
   EXPECT_EQ(m.ty, 2);
 }
 
-TEST_F(HostSuites, MemoryBlocksAreCountedWhileAlive)
-{
+TEST_F(HostSuites, MemoryBlocksAreCountedWhileAlive) {
   auto* blocks = Table<AIBlockSuite>(host, kAIBlockSuite);
   auto* spBlocks = Table<SPBlocksSuite>(host, kSPBlocksSuite);
   void* a = nullptr;

@@ -10,17 +10,15 @@
 #include "edgehost/Host.h"
 
 class InProcessHost : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     host.attachEntryPoint(nullptr, EDGELOFT_BUNDLE_PATH);
     ASSERT_EQ(edgesdk::AcquireSuites(host.basicSuite()), kNoErr);
     sPluginRef = host.pluginRef();
     telvar::locale::Localization::SetLocale(telvar::locale::Locale("en"));
     telvar::locale::Localization::SetBasePath(std::string(EDGELOFT_BUNDLE_PATH) + "/Contents/Resources/");
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     edgesdk::ReleaseSuites();
     sPluginRef = nullptr;
   }

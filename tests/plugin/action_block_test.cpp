@@ -14,13 +14,14 @@ using telvar_el::IllustratorFinishingParameters;
 using telvar_fl::Color;
 using Grommets = telvar_fl::GrommetMarkParameters;
 
-constexpr ActionParamKeyID Key(int index) { return 0xAAAAAAAAu + static_cast<ActionParamKeyID>(index); }
+constexpr ActionParamKeyID Key(int index) {
+  return 0xAAAAAAAAu + static_cast<ActionParamKeyID>(index);
+}
 
 class ActionBlock : public InProcessHost {
-protected:
+ protected:
   // The run's parameters of a dialog with everything changed from the defaults.
-  static IllustratorFinishingParameters Edited()
-  {
+  static IllustratorFinishingParameters Edited() {
     IllustratorFinishingParameters p;
     telvar_fl::BleedParameters& b = p.bleed;
     b.AddTopBleed = b.AddBottomBleed = b.AddLeftBleed = b.AddRightBleed = true;
@@ -54,8 +55,7 @@ protected:
     return p;
   }
 
-  AIActionParamValueRef Written(const IllustratorFinishingParameters& p)
-  {
+  AIActionParamValueRef Written(const IllustratorFinishingParameters& p) {
     AIActionParamValueRef value = nullptr;
     EXPECT_EQ(sAIActionManager->AINewActionParamValue(&value), kNoErr);
     p.LoadActionParameterBlock(value);
@@ -63,8 +63,7 @@ protected:
   }
 };
 
-TEST_F(ActionBlock, DeclaresFortyFourKeysInOrder)
-{
+TEST_F(ActionBlock, DeclaresFortyFourKeysInOrder) {
   AIActionParamTypeRef type = nullptr;
   ASSERT_EQ(sAIActionManager->AINewActionParamType(&type), kNoErr);
   IllustratorFinishingParameters::DefineActionParameters(type);
@@ -77,9 +76,9 @@ TEST_F(ActionBlock, DeclaresFortyFourKeysInOrder)
     ActionParamTypeID type;
     const char* label;
   } expected[] = {
-    {0, actionTypeBool, "Bleed top: "},   {8, actionTypeBool, nullptr},  {9, actionTypeInteger, nullptr},
-    {13, actionTypeReal, nullptr},        {24, actionTypeInteger, nullptr}, {26, actionTypeInteger, nullptr},
-    {42, actionTypeBool, nullptr},        {43, actionTypeReal, "Scale: "},
+      {0, actionTypeBool, "Bleed top: "}, {8, actionTypeBool, nullptr},     {9, actionTypeInteger, nullptr},
+      {13, actionTypeReal, nullptr},      {24, actionTypeInteger, nullptr}, {26, actionTypeInteger, nullptr},
+      {42, actionTypeBool, nullptr},      {43, actionTypeReal, "Scale: "},
   };
   for (const Expected& e : expected) {
     EXPECT_EQ(keys[e.index].key, Key(e.index));
@@ -90,8 +89,7 @@ TEST_F(ActionBlock, DeclaresFortyFourKeysInOrder)
   }
 }
 
-TEST_F(ActionBlock, WritesWhatThePartCarriesAndReadsItBackInSinglePrecision)
-{
+TEST_F(ActionBlock, WritesWhatThePartCarriesAndReadsItBackInSinglePrecision) {
   IllustratorFinishingParameters edited = Edited();
   AIActionParamValueRef value = Written(edited);
   edgehost::ActionValueBlock block = host.valueBlock(value);
@@ -148,8 +146,7 @@ TEST_F(ActionBlock, WritesWhatThePartCarriesAndReadsItBackInSinglePrecision)
   host.disposeValueBlock(value);
 }
 
-TEST_F(ActionBlock, ColoursFollowTheCountOfComponentsNotTheirSpace)
-{
+TEST_F(ActionBlock, ColoursFollowTheCountOfComponentsNotTheirSpace) {
   struct Case {
     const char* what;
     int fillStyle;
@@ -158,12 +155,12 @@ TEST_F(ActionBlock, ColoursFollowTheCountOfComponentsNotTheirSpace)
     Color bleedBack;
     Color grommetBack;
   } cases[] = {
-    {"gray", 0, Color(Color::GRAY, {0.5}), Color(Color::GRAY, {0.5}), Color(Color::RGB, {1, 1, 1}),
-     Color(Color::CMYK, {1, 1, 1, 1})},
-    {"custom", 0, Color(Color::CUSTOM, {0.3}, "Gold"), Color(Color::CUSTOM, {0.3}, "Gold"),
-     Color(Color::RGB, {1, 1, 1}), Color(Color::CMYK, {1, 1, 1, 1})},
-    {"mirrored style", telvar_fl::BleedParameters::MIRRORED, Color(Color::RGB, {0.25, 0.5, 0.75}),
-     Color(Color::CMYK, {0, 0.5, 1, 0}), Color(Color::RGB, {1, 1, 1}), Color(Color::CMYK, {0, 0.5, 1, 0})},
+      {"gray", 0, Color(Color::GRAY, {0.5}), Color(Color::GRAY, {0.5}), Color(Color::RGB, {1, 1, 1}),
+       Color(Color::CMYK, {1, 1, 1, 1})},
+      {"custom", 0, Color(Color::CUSTOM, {0.3}, "Gold"), Color(Color::CUSTOM, {0.3}, "Gold"),
+       Color(Color::RGB, {1, 1, 1}), Color(Color::CMYK, {1, 1, 1, 1})},
+      {"mirrored style", telvar_fl::BleedParameters::MIRRORED, Color(Color::RGB, {0.25, 0.5, 0.75}),
+       Color(Color::CMYK, {0, 0.5, 1, 0}), Color(Color::RGB, {1, 1, 1}), Color(Color::CMYK, {0, 0.5, 1, 0})},
   };
   for (const Case& c : cases) {
     IllustratorFinishingParameters p;
@@ -180,12 +177,10 @@ TEST_F(ActionBlock, ColoursFollowTheCountOfComponentsNotTheirSpace)
   }
 }
 
-TEST_F(ActionBlock, ColourKeysAreReadOnlyForTheColouredStyle)
-{
+TEST_F(ActionBlock, ColourKeysAreReadOnlyForTheColouredStyle) {
   edgehost::ActionValueBlock block;
   block.set(Key(9), actionTypeInteger).integer = telvar_fl::BleedParameters::DUPLICATED;
-  for (int k = 10; k <= 12; ++k)
-    block.set(Key(k), actionTypeReal).real = 0.5f;
+  for (int k = 10; k <= 12; ++k) block.set(Key(k), actionTypeReal).real = 0.5f;
   AIActionParamValueRef value = host.newValueBlock(block);
   IllustratorFinishingParameters read(value);
   EXPECT_EQ(read.bleed.FillStyle, telvar_fl::BleedParameters::DUPLICATED);
@@ -193,8 +188,7 @@ TEST_F(ActionBlock, ColourKeysAreReadOnlyForTheColouredStyle)
   host.disposeValueBlock(value);
 }
 
-TEST_F(ActionBlock, AnEmptyBlockGivesNothingToMake)
-{
+TEST_F(ActionBlock, AnEmptyBlockGivesNothingToMake) {
   AIActionParamValueRef value = host.newValueBlock();
   IllustratorFinishingParameters read(value);
   const telvar_fl::BleedParameters& b = read.bleed;
@@ -202,33 +196,32 @@ TEST_F(ActionBlock, AnEmptyBlockGivesNothingToMake)
   EXPECT_EQ(b.LeftOffset + b.BottomOffset + b.RightOffset + b.TopOffset, 0.0);
   EXPECT_FALSE(b.AddFoldMarks || b.AddTrimMarks || b.AddCornerMarks);
   EXPECT_EQ(read.grommet.Size, 0.0);
-  EXPECT_FALSE(read.grommet.Top.add || read.grommet.Bottom.add || read.grommet.Left.add || read.grommet.Right.add);
+  EXPECT_FALSE(read.grommet.Top.add || read.grommet.Bottom.add || read.grommet.Left.add ||
+               read.grommet.Right.add);
   EXPECT_EQ(read.scale, 1.0);
   host.disposeValueBlock(value);
 }
 
-TEST_F(ActionBlock, AHostileBlockReadsAsItStandsAndStillGivesAPromptRun)
-{
+TEST_F(ActionBlock, AHostileBlockReadsAsItStandsAndStillGivesAPromptRun) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   edgehost::ActionValueBlock block;
-  for (int k = 0; k < 4; ++k)
-    block.set(Key(k), actionTypeBool).boolean = true;
+  for (int k = 0; k < 4; ++k) block.set(Key(k), actionTypeBool).boolean = true;
   block.set(Key(4), actionTypeReal).real = nan;
   block.set(Key(5), actionTypeReal).real = inf;
   block.set(Key(6), actionTypeReal).real = -inf;
   block.set(Key(7), actionTypeReal).real = 1e30f;
-  block.set(Key(9), actionTypeInteger).integer = 77;   // no such fill style
+  block.set(Key(9), actionTypeInteger).integer = 77; // no such fill style
   block.set(Key(14), actionTypeBool).boolean = true;
   block.set(Key(17), actionTypeReal).real = nan;
-  for (int side : {22, 27}) {   // left and bottom by number, with negative counts
+  for (int side : {22, 27}) { // left and bottom by number, with negative counts
     block.set(Key(side), actionTypeBool).boolean = true;
     block.set(Key(side + 2), actionTypeInteger).integer = Grommets::NUMBER;
     block.set(Key(side + 4), actionTypeInteger).integer = -1;
   }
-  block.set(Key(32), actionTypeBool).boolean = true;     // right by spacing of minus infinity
+  block.set(Key(32), actionTypeBool).boolean = true; // right by spacing of minus infinity
   block.set(Key(35), actionTypeReal).real = -inf;
-  block.set(Key(37), actionTypeBool).boolean = true;     // top in an unknown style
+  block.set(Key(37), actionTypeBool).boolean = true; // top in an unknown style
   block.set(Key(39), actionTypeInteger).integer = -5;
   block.set(Key(43), actionTypeReal).real = 0;
   AIActionParamValueRef value = host.newValueBlock(block);
@@ -247,8 +240,7 @@ TEST_F(ActionBlock, AHostileBlockReadsAsItStandsAndStillGivesAPromptRun)
   host.disposeValueBlock(value);
 }
 
-TEST_F(ActionBlock, AFailingHostCallRaisesWithThisUnitsPosition)
-{
+TEST_F(ActionBlock, AFailingHostCallRaisesWithThisUnitsPosition) {
   host.failFunction(kAIActionManagerSuite, 40, EDGE_FOURCC('F', 'U', 'L', 'L'));
   AIActionParamValueRef value = host.newValueBlock();
   try {
@@ -263,8 +255,7 @@ TEST_F(ActionBlock, AFailingHostCallRaisesWithThisUnitsPosition)
   host.disposeValueBlock(value);
 }
 
-TEST_F(ActionBlock, WithoutAPluginReferenceNoActionIsRegisteredAndTheTypeIsDeleted)
-{
+TEST_F(ActionBlock, WithoutAPluginReferenceNoActionIsRegisteredAndTheTypeIsDeleted) {
   telvar::plugin::Edgeloft plugin(host.pluginRef());
   SPInterfaceMessage message{};
   message.d.self = nullptr;
@@ -275,8 +266,7 @@ TEST_F(ActionBlock, WithoutAPluginReferenceNoActionIsRegisteredAndTheTypeIsDelet
   EXPECT_EQ(host.liveCount("actionType"), 0u) << "the type made for nothing is given back";
 }
 
-TEST_F(ActionBlock, RecordingReleasesItsValueOnEveryPath)
-{
+TEST_F(ActionBlock, RecordingReleasesItsValueOnEveryPath) {
   telvar::plugin::Edgeloft plugin(host.pluginRef());
   plugin.RecordFinishAction(Edited());
   EXPECT_TRUE(host.recordedSteps().empty()) << "the host is not recording";
@@ -297,7 +287,7 @@ TEST_F(ActionBlock, RecordingReleasesItsValueOnEveryPath)
   EXPECT_THROW(plugin.RecordFinishAction(Edited()), telvar_aip::AIException);
   EXPECT_EQ(host.liveCount("actionValue"), 0u) << "deleted although recording failed";
   host.clearFailures();
-  host.failFunction(kAIActionManagerSuite, 38, EDGE_FOURCC('F', 'U', 'L', 'L'));  // writing a count
+  host.failFunction(kAIActionManagerSuite, 38, EDGE_FOURCC('F', 'U', 'L', 'L')); // writing a count
   EXPECT_THROW(plugin.RecordFinishAction(Edited()), telvar_aip::AIException);
   EXPECT_EQ(host.liveCount("actionValue"), 0u);
   EXPECT_EQ(host.recordedSteps().size(), 1u);

@@ -10,16 +10,14 @@ using telvar_fl::Color;
 
 const char* kPrefix = "TELVAR_Edgeloft";
 
-Preference Text(const std::string& text)
-{
+Preference Text(const std::string& text) {
   Preference p;
   p.type = Preference::String;
   p.text = text;
   return p;
 }
 
-Preference Integer(int32_t value)
-{
+Preference Integer(int32_t value) {
   Preference p;
   p.type = Preference::Integer;
   p.integer = value;
@@ -27,10 +25,9 @@ Preference Integer(int32_t value)
 }
 
 class Preferences : public InProcessHost {
-protected:
+ protected:
   // Factory values as the menu command sets them before loading.
-  static telvar_fl::FinishingParameters Factory()
-  {
+  static telvar_fl::FinishingParameters Factory() {
     telvar_fl::FinishingParameters p;
     p.bleed.LeftOffset = p.bleed.RightOffset = p.bleed.TopOffset = p.bleed.BottomOffset = 72;
     p.grommet.Size = 27;
@@ -39,8 +36,7 @@ protected:
   telvar::plugin::Edgeloft plugin{nullptr};
 };
 
-TEST_F(Preferences, NothingSavedLeavesEveryValue)
-{
+TEST_F(Preferences, NothingSavedLeavesEveryValue) {
   telvar_fl::FinishingParameters p = Factory();
   p.units = telvar_fl::INCHES;
   p.rulerType = 0;
@@ -53,8 +49,7 @@ TEST_F(Preferences, NothingSavedLeavesEveryValue)
   EXPECT_EQ(p.rulerType, 0);
 }
 
-TEST_F(Preferences, SaveThenLoadGivesTheValuesBack)
-{
+TEST_F(Preferences, SaveThenLoadGivesTheValuesBack) {
   telvar_fl::FinishingParameters saved = Factory();
   saved.bleed.AddLeftBleed = true;
   saved.bleed.LeftOffset = 113.38582677165356;
@@ -71,7 +66,7 @@ TEST_F(Preferences, SaveThenLoadGivesTheValuesBack)
   EXPECT_EQ(host.preference(kPrefix, "Scale")->real, 2.5);
   EXPECT_EQ(host.preference(kPrefix, "Units")->integer, 4);
   EXPECT_NE(host.preference(kPrefix, "BleedParams")->text.find("<BleedParameters>"), std::string::npos)
-    << host.preference(kPrefix, "BleedParams")->text;
+      << host.preference(kPrefix, "BleedParams")->text;
   EXPECT_FALSE(host.preference("", "rulerType")) << "never written";
 
   telvar_fl::FinishingParameters loaded;
@@ -88,8 +83,7 @@ TEST_F(Preferences, SaveThenLoadGivesTheValuesBack)
   EXPECT_FALSE(loaded.useDefaultUnits);
 }
 
-TEST_F(Preferences, OnlyUnitsAndRulerTypesFromOneToFourAreTaken)
-{
+TEST_F(Preferences, OnlyUnitsAndRulerTypesFromOneToFourAreTaken) {
   struct Case {
     int32_t stored;
     bool taken;
@@ -106,8 +100,7 @@ TEST_F(Preferences, OnlyUnitsAndRulerTypesFromOneToFourAreTaken)
   }
 }
 
-TEST_F(Preferences, ADamagedTextGivesTheDefaultsWithTheMessage)
-{
+TEST_F(Preferences, ADamagedTextGivesTheDefaultsWithTheMessage) {
   telvar_fl::FinishingParameters saved = Factory();
   saved.bleed.AddTopBleed = true;
   plugin.SavePreferences(&saved);
@@ -124,8 +117,7 @@ TEST_F(Preferences, ADamagedTextGivesTheDefaultsWithTheMessage)
   EXPECT_TRUE(p.bleed.AddTopBleed) << "the bleed comes from its own key";
 }
 
-TEST_F(Preferences, ATextThatFillsTheBufferIsNotReadPastItsEnd)
-{
+TEST_F(Preferences, ATextThatFillsTheBufferIsNotReadPastItsEnd) {
   // 4096 bytes: the host fills the whole buffer and writes no terminating zero.
   std::string text = "<BleedParameters>" + std::string(4096, ' ');
   text.resize(4096);
@@ -134,20 +126,19 @@ TEST_F(Preferences, ATextThatFillsTheBufferIsNotReadPastItsEnd)
   testing::internal::CaptureStderr();
   plugin.LoadPreferences(&p);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Error: unable to parse xmlStr"), std::string::npos) << "4095 bytes read: no whole document";
+  EXPECT_NE(err.find("Error: unable to parse xmlStr"), std::string::npos)
+      << "4095 bytes read: no whole document";
   telvar_fl::BleedParameters defaults;
   EXPECT_EQ(p.bleed.LeftOffset, defaults.LeftOffset);
 }
 
-TEST_F(Preferences, AWholeDocumentOfTheBuffersSizeIsReadAsItsFirst4095Bytes)
-{
+TEST_F(Preferences, AWholeDocumentOfTheBuffersSizeIsReadAsItsFirst4095Bytes) {
   // A valid bleed text of exactly 4096 bytes: the host fills the buffer, the plug-in takes one
   // byte less and so sees no complete document.
   telvar_fl::BleedParameters stored;
   stored.LeftOffset = 123;
   std::string text = telvar_fl::BleedParameters::GetXML(stored);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   std::size_t close = text.rfind("</");
   ASSERT_NE(close, std::string::npos);
   ASSERT_LT(text.size(), 4096u);
@@ -163,14 +154,13 @@ TEST_F(Preferences, AWholeDocumentOfTheBuffersSizeIsReadAsItsFirst4095Bytes)
   EXPECT_NE(err.find("Error: unable to parse xmlStr"), std::string::npos);
   EXPECT_EQ(p.bleed.LeftOffset, telvar_fl::BleedParameters().LeftOffset);
 
-  text.erase(close, 1);   // 4095 bytes fit with their terminating zero
+  text.erase(close, 1); // 4095 bytes fit with their terminating zero
   host.setPreference(kPrefix, "BleedParams", Text(text));
   plugin.LoadPreferences(&p);
   EXPECT_EQ(p.bleed.LeftOffset, 123);
 }
 
-TEST_F(Preferences, AFailingPreferenceCallRaises)
-{
+TEST_F(Preferences, AFailingPreferenceCallRaises) {
   telvar_fl::FinishingParameters p = Factory();
   host.failFunction(kAIPreferenceSuite, 4, EDGE_FOURCC('P', 'R', 'E', 'F'));
   EXPECT_THROW(plugin.LoadPreferences(&p), telvar_aip::AIException);

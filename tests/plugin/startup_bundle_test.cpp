@@ -21,8 +21,7 @@ struct Started : ::testing::Test {
 
 using Startup = Started;
 
-TEST_F(Startup, AddsBothMenuItemsTheCommandKeyTheNotifierTheTimerAndTheAction)
-{
+TEST_F(Startup, AddsBothMenuItemsTheCommandKeyTheNotifierTheTimerAndTheAction) {
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_TRUE(host.alerts().empty());
 
@@ -66,25 +65,56 @@ TEST_F(Startup, AddsBothMenuItemsTheCommandKeyTheNotifierTheTimerAndTheAction)
   EXPECT_TRUE(host.unexpectedCalls().empty());
 }
 
-TEST_F(Startup, AcquiresTheBasicSuitesThenTheFortyTwoOfItsTableInOrder)
-{
+TEST_F(Startup, AcquiresTheBasicSuitesThenTheFortyTwoOfItsTableInOrder) {
   const std::vector<std::pair<std::string, int32_t>> expected = {
-    {"SP Access Suite", 3}, {"SP Plug-ins Suite", 4}, {"AI Notifier Suite", 1002}, {"AI Context Suite", 1004},
-    {"ADM Basic Suite", 10}, {"AI String Format Utils Suite", 1001},
-    {"AI Menu Suite", 1008}, {"AI Unicode String Suite", 1006}, {"SP Blocks Suite", 2},
-    {"AI Preference Suite", 1004}, {"AI Folders Suite", 1003}, {"AI Art Set Suite", 1006},
-    {"AI Art Suite", 1013}, {"AI Placed Suite", 1006}, {"AI Real Math Suite", 1001},
-    {"AI Raster Suite", 1008}, {"AI Rasterize Suite", 1007}, {"AI Document Suite", 1010},
-    {"AI Layer Suite", 1011}, {"AI Layer List", 1002}, {"AI Transform Art Suite", 1001},
-    {"AI File Path Suite", 1002}, {"AI Path Suite", 1007}, {"AI Path Style Suite", 1009},
-    {"AI User Suite", 1008}, {"AI Action Manager Suite", 1003}, {"AI Timer Suite", 1003},
-    {"AI Swatch List Suite", 1005}, {"AI Custom Color Suite", 1006}, {"AI Shape Construction Suite", 1004},
-    {"AI Group Suite", 1003}, {"AI Mask Suite", 1003}, {"AI Mask Flattener Suite", 1003},
-    {"AI Block Suite", 1002}, {"AI Document View Suite", 1009}, {"AI Undo Suite", 1004},
-    {"AI Symbol Suite", 1004}, {"AI Art Style Suite", 1004}, {"AI Art Style Parser Suite", 1004},
-    {"AI Dictionary Suite", 1006}, {"AI Dictionary Iterator Suite", 1001}, {"AI Live Effect Suite", 1004},
-    {"AI Paint Style Suite", 1007}, {"AI Color Conversion Suite", 1008}, {"AI Crop Area Suite", 1001},
-    {"AI Document List Suite", 1005}, {"SP Interface Suite", 2}, {"SP Runtime Suite", 5},
+      {"SP Access Suite", 3},
+      {"SP Plug-ins Suite", 4},
+      {"AI Notifier Suite", 1002},
+      {"AI Context Suite", 1004},
+      {"ADM Basic Suite", 10},
+      {"AI String Format Utils Suite", 1001},
+      {"AI Menu Suite", 1008},
+      {"AI Unicode String Suite", 1006},
+      {"SP Blocks Suite", 2},
+      {"AI Preference Suite", 1004},
+      {"AI Folders Suite", 1003},
+      {"AI Art Set Suite", 1006},
+      {"AI Art Suite", 1013},
+      {"AI Placed Suite", 1006},
+      {"AI Real Math Suite", 1001},
+      {"AI Raster Suite", 1008},
+      {"AI Rasterize Suite", 1007},
+      {"AI Document Suite", 1010},
+      {"AI Layer Suite", 1011},
+      {"AI Layer List", 1002},
+      {"AI Transform Art Suite", 1001},
+      {"AI File Path Suite", 1002},
+      {"AI Path Suite", 1007},
+      {"AI Path Style Suite", 1009},
+      {"AI User Suite", 1008},
+      {"AI Action Manager Suite", 1003},
+      {"AI Timer Suite", 1003},
+      {"AI Swatch List Suite", 1005},
+      {"AI Custom Color Suite", 1006},
+      {"AI Shape Construction Suite", 1004},
+      {"AI Group Suite", 1003},
+      {"AI Mask Suite", 1003},
+      {"AI Mask Flattener Suite", 1003},
+      {"AI Block Suite", 1002},
+      {"AI Document View Suite", 1009},
+      {"AI Undo Suite", 1004},
+      {"AI Symbol Suite", 1004},
+      {"AI Art Style Suite", 1004},
+      {"AI Art Style Parser Suite", 1004},
+      {"AI Dictionary Suite", 1006},
+      {"AI Dictionary Iterator Suite", 1001},
+      {"AI Live Effect Suite", 1004},
+      {"AI Paint Style Suite", 1007},
+      {"AI Color Conversion Suite", 1008},
+      {"AI Crop Area Suite", 1001},
+      {"AI Document List Suite", 1005},
+      {"SP Interface Suite", 2},
+      {"SP Runtime Suite", 5},
   };
   ASSERT_EQ(expected.size(), 6u + 42u);
   ASSERT_EQ(host.startup(), kNoErr);
@@ -94,7 +124,8 @@ TEST_F(Startup, AcquiresTheBasicSuitesThenTheFortyTwoOfItsTableInOrder)
   ASSERT_GE(log.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(log[i], expected[i].first) << i;
-    auto it = std::find_if(served.begin(), served.end(), [&](const auto& s) { return s.first == expected[i].first; });
+    auto it = std::find_if(served.begin(), served.end(),
+                           [&](const auto& s) { return s.first == expected[i].first; });
     ASSERT_NE(it, served.end()) << expected[i].first;
     EXPECT_EQ(it->second, expected[i].second) << expected[i].first;
   }
@@ -102,15 +133,13 @@ TEST_F(Startup, AcquiresTheBasicSuitesThenTheFortyTwoOfItsTableInOrder)
     EXPECT_EQ(log[i], "AI Menu Suite") << "only the submenu helper acquires more";
 }
 
-TEST_F(Startup, RunsItsStepsInOrder)
-{
+TEST_F(Startup, RunsItsStepsInOrder) {
   ASSERT_EQ(host.startup(), kNoErr);
   // The position in the call log of the first call of a suite function after `from`.
   const auto& calls = host.callLog();
   auto at = [&](const char* suite, int index, std::size_t from) {
     for (std::size_t i = from; i < calls.size(); ++i)
-      if (calls[i].suite == suite && calls[i].index == index)
-        return i;
+      if (calls[i].suite == suite && calls[i].index == index) return i;
     ADD_FAILURE() << suite << " #" << index << " not called after " << from;
     return calls.size();
   };
@@ -128,8 +157,7 @@ TEST_F(Startup, RunsItsStepsInOrder)
   EXPECT_EQ(host.callCount(kAIActionManagerSuite, 18), 44);
 }
 
-TEST_F(Startup, DeclaresTheFortyFourKeysWithNumbersTypesAndLabels)
-{
+TEST_F(Startup, DeclaresTheFortyFourKeysWithNumbersTypesAndLabels) {
   ASSERT_EQ(host.startup(), kNoErr);
   auto action = host.findActionEvent("TELVAR_Edgeloft");
   ASSERT_TRUE(action);
@@ -140,7 +168,9 @@ TEST_F(Startup, DeclaresTheFortyFourKeysWithNumbersTypesAndLabels)
   for (std::size_t i = 0; i < 44; ++i) {
     const auto& key = action->keys[i];
     EXPECT_EQ(key.key, 0xAAAAAAAAu + i) << i;
-    ActionParamTypeID type = types[i] == 'b' ? actionTypeBool : types[i] == 'r' ? actionTypeReal : actionTypeInteger;
+    ActionParamTypeID type = types[i] == 'b'   ? actionTypeBool
+                             : types[i] == 'r' ? actionTypeReal
+                                               : actionTypeInteger;
     EXPECT_EQ(key.type, type) << i;
     EXPECT_TRUE(key.show) << i;
     ASSERT_GE(key.name.size(), 3u);
@@ -150,8 +180,7 @@ TEST_F(Startup, DeclaresTheFortyFourKeysWithNumbersTypesAndLabels)
   EXPECT_EQ(action->keys[43].key, 0xAAAAAAD5u);
 }
 
-TEST_F(Startup, TitlesAndLabelsFollowTheHostLanguage)
-{
+TEST_F(Startup, TitlesAndLabelsFollowTheHostLanguage) {
   host.setLocale("de_DE");
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_TRUE(host.findMenuItem("Edgeloft-Druckweiterverarbeitung\u2026"));
@@ -163,15 +192,13 @@ TEST_F(Startup, TitlesAndLabelsFollowTheHostLanguage)
   EXPECT_EQ(action->keys[43].name, "Ma\u00DFstab: ");
 }
 
-TEST_F(Startup, ALocaleNameOfAnotherLengthFallsBackToEnglishTexts)
-{
-  host.setLocale("de");   // two characters: no language at all, so the English fallback
+TEST_F(Startup, ALocaleNameOfAnotherLengthFallsBackToEnglishTexts) {
+  host.setLocale("de"); // two characters: no language at all, so the English fallback
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_TRUE(host.findMenuItem("Edgeloft Print Finishing\u2026"));
 }
 
-TEST_F(Startup, WithoutAPluginFolderNothingIsReadFromTheWorkingDirectory)
-{
+TEST_F(Startup, WithoutAPluginFolderNothingIsReadFromTheWorkingDirectory) {
   // A working directory that holds a bundle's resources, as if the host had been started
   // beside a copy of the plug-in.
   namespace fs = std::filesystem;
@@ -183,7 +210,7 @@ TEST_F(Startup, WithoutAPluginFolderNothingIsReadFromTheWorkingDirectory)
   fs::path before = fs::current_path();
   fs::current_path(scratch);
 
-  host.setPluginFileReference("");   // the host cannot say where the plug-in lies
+  host.setPluginFileReference(""); // the host cannot say where the plug-in lies
   ASErr answer = host.startup();
   fs::current_path(before);
   fs::remove_all(scratch);
@@ -196,24 +223,22 @@ TEST_F(Startup, WithoutAPluginFolderNothingIsReadFromTheWorkingDirectory)
 
 struct RefusedSuite : ::testing::TestWithParam<const char*> {};
 
-TEST_P(RefusedSuite, EndsStartupWithTheHostCodeDeletingTheObject)
-{
+TEST_P(RefusedSuite, EndsStartupWithTheHostCodeDeletingTheObject) {
   edgehost::Host host;
   host.loadBundle(EDGELOFT_BUNDLE_PATH);
   host.refuseSuite(GetParam());
   EXPECT_EQ(host.startup(), kSuiteNotFoundErr);
   EXPECT_EQ(host.pluginGlobals(), nullptr);
-  for (const auto& suite : host.suiteNames())
-    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  for (const auto& suite : host.suiteNames()) EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
   EXPECT_EQ(host.liveCount("string"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Required, RefusedSuite,
                          ::testing::Values("SP Plug-ins Suite", "ADM Basic Suite", "AI Menu Suite",
-                                           "AI Folders Suite", "AI Action Manager Suite", "SP Runtime Suite"));
+                                           "AI Folders Suite", "AI Action Manager Suite",
+                                           "SP Runtime Suite"));
 
-TEST_F(Startup, AFailingCommandKeyCallEndsStartupWithItsCode)
-{
+TEST_F(Startup, AFailingCommandKeyCallEndsStartupWithItsCode) {
   host.failFunction(kAIMenuSuite, 27, kRefused);
   EXPECT_EQ(host.startup(), kRefused);
   EXPECT_EQ(host.pluginGlobals(), nullptr);
@@ -222,25 +247,21 @@ TEST_F(Startup, AFailingCommandKeyCallEndsStartupWithItsCode)
   EXPECT_NE(host.alerts()[0].find("'NOPE'"), std::string::npos);
 }
 
-TEST_F(Startup, AnItemThatCouldNotBeAddedGetsTheCommandKeyCallWithANullItem)
-{
-  host.failFunction(kAIMenuSuite, 0, kRefused, 1);   // the submenu item is made, the item is not
+TEST_F(Startup, AnItemThatCouldNotBeAddedGetsTheCommandKeyCallWithANullItem) {
+  host.failFunction(kAIMenuSuite, 0, kRefused, 1); // the submenu item is made, the item is not
   EXPECT_EQ(host.startup(), kBadParameterErr) << "the host refuses the null item";
   EXPECT_EQ(host.pluginGlobals(), nullptr);
   EXPECT_EQ(host.callCount(kAIMenuSuite, 27), 1);
 }
 
-TEST_F(Startup, AHostErrorInsideAWrapperEndsStartupWithItsCode)
-{
+TEST_F(Startup, AHostErrorInsideAWrapperEndsStartupWithItsCode) {
   host.failFunction(kAIUnicodeStringSuite, 0, kOutOfMemoryErr);
   EXPECT_EQ(host.startup(), kOutOfMemoryErr);
   EXPECT_EQ(host.pluginGlobals(), nullptr);
-  for (const auto& suite : host.suiteNames())
-    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  for (const auto& suite : host.suiteNames()) EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
 }
 
-TEST_F(Startup, AFailureWhileDeclaringKeysDeletesTheParameterTypeToo)
-{
+TEST_F(Startup, AFailureWhileDeclaringKeysDeletesTheParameterTypeToo) {
   host.failFunction(kAIActionManagerSuite, 18, kRefused, 10);
   EXPECT_EQ(host.startup(), kRefused);
   EXPECT_EQ(host.liveCount("actionType"), 0u);
@@ -252,8 +273,7 @@ TEST_F(Startup, AFailureWhileDeclaringKeysDeletesTheParameterTypeToo)
   EXPECT_EQ(host.liveCount("actionType"), 0u);
 }
 
-TEST_F(Startup, AHostWithoutTheActionManagerStartsWithoutAnAction)
-{
+TEST_F(Startup, AHostWithoutTheActionManagerStartsWithoutAnAction) {
   host.answerNullSuite(kAIActionManagerSuite);
   ASSERT_EQ(host.startup(), kNoErr);
   EXPECT_TRUE(host.actionEvents().empty());
@@ -263,8 +283,7 @@ TEST_F(Startup, AHostWithoutTheActionManagerStartsWithoutAnAction)
 
 using Messages = Started;
 
-TEST_F(Messages, TimerAndNotifiersAnswerZeroWithoutAction)
-{
+TEST_F(Messages, TimerAndNotifiersAnswerZeroWithoutAction) {
   ASSERT_EQ(host.startup(), kNoErr);
   host.clearCallLog();
   EXPECT_EQ(host.goTimer(host.timers().at(0).handle), kNoErr);
@@ -274,44 +293,43 @@ TEST_F(Messages, TimerAndNotifiersAnswerZeroWithoutAction)
   EXPECT_TRUE(host.callLog().empty()) << "no host call for any of them";
 }
 
-TEST_F(Messages, AFailedHostCallShowsTheExceptionAlertAndAnswersItsCode)
-{
+TEST_F(Messages, AFailedHostCallShowsTheExceptionAlertAndAnswersItsCode) {
   ASSERT_EQ(host.startup(), kNoErr);
   host.freezeClock();
-  host.failFunction(kAIMenuSuite, 12, kRefused);   // disabling the command, with no document open
+  host.failFunction(kAIMenuSuite, 12, kRefused); // disabling the command, with no document open
   auto edit = host.findMenuItem("Edgeloft Print Finishing\u2026");
   ASSERT_TRUE(edit);
   EXPECT_EQ(host.updateMenuItem(edit->handle), kRefused);
-  ASSERT_EQ(host.alerts().size(), 2u) << "the exception, then the framework's report; the entry's is held back";
-  std::regex exception("Exception: err=" + std::to_string(kRefused) + ", line=[0-9]+, file='.*EdgeloftCommands\\.cpp'");
+  ASSERT_EQ(host.alerts().size(), 2u)
+      << "the exception, then the framework's report; the entry's is held back";
+  std::regex exception("Exception: err=" + std::to_string(kRefused) +
+                       ", line=[0-9]+, file='.*EdgeloftCommands\\.cpp'");
   EXPECT_TRUE(std::regex_match(host.alerts()[0], exception)) << host.alerts()[0];
   EXPECT_NE(host.alerts()[1].find("'NOPE'"), std::string::npos) << host.alerts()[1];
 }
 
-TEST_F(Messages, ShutdownReleasesEverySuiteInOrderAndLeavesNoHostObject)
-{
+TEST_F(Messages, ShutdownReleasesEverySuiteInOrderAndLeavesNoHostObject) {
   ASSERT_EQ(host.startup(), kNoErr);
   std::vector<std::string> table(host.acquireLog().end() - 48, host.acquireLog().end());
   // The menu helper acquires and releases the menu suite twice during start-up.
   std::size_t released = host.releaseLog().size();
   ASSERT_EQ(host.shutdown(), kNoErr);
   EXPECT_EQ(host.pluginGlobals(), nullptr);
-  std::vector<std::string> order(host.releaseLog().begin() + static_cast<long>(released), host.releaseLog().end());
+  std::vector<std::string> order(host.releaseLog().begin() + static_cast<long>(released),
+                                 host.releaseLog().end());
   std::vector<std::string> expected = host.acquireLog();
   expected.erase(std::remove(expected.begin(), expected.end(), "AI Menu Suite"), expected.end());
   order.erase(std::remove(order.begin(), order.end(), "AI Menu Suite"), order.end());
   EXPECT_EQ(order, expected);
   EXPECT_EQ(order.front(), "SP Access Suite");
   EXPECT_EQ(order.back(), "SP Runtime Suite");
-  for (const auto& suite : host.suiteNames())
-    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  for (const auto& suite : host.suiteNames()) EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
   EXPECT_EQ(host.liveCount("string"), 0u);
   EXPECT_EQ(host.liveCount("filePath"), 0u);
   EXPECT_EQ(host.liveCount("numberFormat"), 0u);
 }
 
-TEST_F(Messages, ReloadRestoresThePluginAndItsSuites)
-{
+TEST_F(Messages, ReloadRestoresThePluginAndItsSuites) {
   ASSERT_EQ(host.startup(), kNoErr);
   auto edit = host.findMenuItem("Edgeloft Print Finishing\u2026");
   ASSERT_TRUE(edit);
@@ -329,8 +347,7 @@ TEST_F(Messages, ReloadRestoresThePluginAndItsSuites)
   EXPECT_EQ(host.heldCount(kAIMenuSuite), 0);
 }
 
-TEST_F(Messages, AReloadThatCannotAcquireEverySuiteLeavesThePluginUntouchedUntilOneCan)
-{
+TEST_F(Messages, AReloadThatCannotAcquireEverySuiteLeavesThePluginUntouchedUntilOneCan) {
   ASSERT_EQ(host.startup(), kNoErr);
   auto edit = host.findMenuItem("Edgeloft Print Finishing\u2026");
   ASSERT_TRUE(edit);
@@ -348,8 +365,7 @@ TEST_F(Messages, AReloadThatCannotAcquireEverySuiteLeavesThePluginUntouchedUntil
   EXPECT_EQ(host.updateMenuItem(edit->handle), kNoErr);
   EXPECT_FALSE(host.findMenuItem("Edgeloft Print Finishing\u2026")->enabled) << "no document: disabled";
   EXPECT_EQ(host.shutdown(), kNoErr);
-  for (const auto& suite : host.suiteNames())
-    EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
+  for (const auto& suite : host.suiteNames()) EXPECT_EQ(host.heldCount(suite.first), 0) << suite.first;
 }
 
 } // namespace

@@ -12,10 +12,9 @@
 namespace {
 
 class ThrowingEdgeloft : public telvar::plugin::Edgeloft {
-public:
+ public:
   using Edgeloft::Edgeloft;
-  ASErr GoMenuItem(AIMenuMessage*) override
-  {
+  ASErr GoMenuItem(AIMenuMessage*) override {
     handler();
     return answer;
   }
@@ -29,20 +28,21 @@ struct WrapperCase {
   const char* what;
   std::function<void()> raise;
   ASErr answer;
-  std::vector<std::string> alerts;   // "*X" means: contains X
+  std::vector<std::string> alerts; // "*X" means: contains X
 };
 
-TEST_F(MessageWrapper, TurnsEveryExceptionIntoACodeWithTheRightAlerts)
-{
+TEST_F(MessageWrapper, TurnsEveryExceptionIntoACodeWithTheRightAlerts) {
   const std::string framework = "*could not complete";
   std::vector<WrapperCase> cases = {
-    {"host exception", [] { throw telvar_aip::AIException(ai::Error(5), "a", 12); }, 5,
-     {"Exception: err=5, line=12, file='a'", framework + " the operation: error 5."}},
-    {"ai::Error PARM", [] { throw ai::Error(kBadParameterErr); }, kBadParameterErr, {"*'PARM'"}},
-    {"assertion", [] { throw telvar_fl::AssertFailureException(); }, kCantHappenErr, {"*'CANT'"}},
-    {"unknown", [] { throw std::runtime_error("?"); }, kCantHappenErr, {"*'CANT'"}},
-    {"unknown of no class", [] { throw 42; }, kCantHappenErr, {"*'CANT'"}},
-    {"nothing", [] {}, kNoErr, {}},
+      {"host exception",
+       [] { throw telvar_aip::AIException(ai::Error(5), "a", 12); },
+       5,
+       {"Exception: err=5, line=12, file='a'", framework + " the operation: error 5."}},
+      {"ai::Error PARM", [] { throw ai::Error(kBadParameterErr); }, kBadParameterErr, {"*'PARM'"}},
+      {"assertion", [] { throw telvar_fl::AssertFailureException(); }, kCantHappenErr, {"*'CANT'"}},
+      {"unknown", [] { throw std::runtime_error("?"); }, kCantHappenErr, {"*'CANT'"}},
+      {"unknown of no class", [] { throw 42; }, kCantHappenErr, {"*'CANT'"}},
+      {"nothing", [] {}, kNoErr, {}},
   };
   host.freezeClock();
   for (const WrapperCase& c : cases) {
@@ -56,7 +56,8 @@ TEST_F(MessageWrapper, TurnsEveryExceptionIntoACodeWithTheRightAlerts)
     ASSERT_EQ(host.alerts().size(), c.alerts.size()) << c.what;
     for (std::size_t i = 0; i < c.alerts.size(); ++i) {
       if (c.alerts[i][0] == '*') {
-        EXPECT_NE(host.alerts()[i].find(c.alerts[i].substr(1)), std::string::npos) << c.what << ": " << host.alerts()[i];
+        EXPECT_NE(host.alerts()[i].find(c.alerts[i].substr(1)), std::string::npos)
+            << c.what << ": " << host.alerts()[i];
       } else {
         EXPECT_EQ(host.alerts()[i], c.alerts[i]) << c.what;
       }
@@ -65,8 +66,7 @@ TEST_F(MessageWrapper, TurnsEveryExceptionIntoACodeWithTheRightAlerts)
   }
 }
 
-TEST_F(MessageWrapper, AnswersOfTheHandlerPassOrTurnIntoZero)
-{
+TEST_F(MessageWrapper, AnswersOfTheHandlerPassOrTurnIntoZero) {
   ThrowingEdgeloft plugin(host.pluginRef());
   AIMenuMessage message{};
   char caller[] = kCallerAIMenu, selector[] = kSelectorAIGoMenuItem;
@@ -77,8 +77,7 @@ TEST_F(MessageWrapper, AnswersOfTheHandlerPassOrTurnIntoZero)
   EXPECT_EQ(host.alerts().size(), 1u);
 }
 
-TEST_F(MessageWrapper, StartupInstallsTheAssertionReporterThatShowsAHostAlert)
-{
+TEST_F(MessageWrapper, StartupInstallsTheAssertionReporterThatShowsAHostAlert) {
   telvar_fl::AssertHandler::m_pInstance = nullptr;
   sSPBasic = host.basicSuite();
   ThrowingEdgeloft plugin(host.pluginRef());
@@ -94,8 +93,7 @@ TEST_F(MessageWrapper, StartupInstallsTheAssertionReporterThatShowsAHostAlert)
 
 using Reload = InProcessHost;
 
-TEST_F(Reload, KeepsTheObjectsHandlesAndEmptiesItsStringTable)
-{
+TEST_F(Reload, KeepsTheObjectsHandlesAndEmptiesItsStringTable) {
   telvar::plugin::Edgeloft plugin(host.pluginRef());
   SPInterfaceMessage message{};
   message.d.self = host.pluginRef();
@@ -108,7 +106,8 @@ TEST_F(Reload, KeepsTheObjectsHandlesAndEmptiesItsStringTable)
   plugin.qtArgumentCount = 3;
 
   FixupReload(&plugin);
-  EXPECT_EQ(plugin.getString("plugin_name").as_UTF8(), "plugin_name") << "an empty table, filled again at the next command";
+  EXPECT_EQ(plugin.getString("plugin_name").as_UTF8(), "plugin_name")
+      << "an empty table, filled again at the next command";
   EXPECT_EQ(plugin.editMenuItem, reinterpret_cast<AIMenuItemHandle>(0x10));
   EXPECT_EQ(plugin.helpMenuItem, reinterpret_cast<AIMenuItemHandle>(0x20));
   EXPECT_EQ(plugin.shutdownNotifier, reinterpret_cast<AINotifierHandle>(0x30));
@@ -125,14 +124,13 @@ TEST_F(Reload, KeepsTheObjectsHandlesAndEmptiesItsStringTable)
 
 using HostUtilities = InProcessHost;
 
-TEST_F(HostUtilities, LocaleFromTheHostsLocaleName)
-{
+TEST_F(HostUtilities, LocaleFromTheHostsLocaleName) {
   struct Case {
     const char* name;
     const char* language;
     const char* country;
   } cases[] = {
-    {"", "en", ""}, {"de_CH", "de", "CH"}, {"enXUS", "en", "US"}, {"de", "", ""}, {"zh_Hant", "", ""},
+      {"", "en", ""}, {"de_CH", "de", "CH"}, {"enXUS", "en", "US"}, {"de", "", ""}, {"zh_Hant", "", ""},
   };
   for (const Case& c : cases) {
     host.setLocale(c.name);
@@ -145,8 +143,7 @@ TEST_F(HostUtilities, LocaleFromTheHostsLocaleName)
   EXPECT_EQ(telvar::plugin::SDKUtil::GetLocale(nullptr).language, "en");
 }
 
-TEST_F(HostUtilities, PathIsTheFolderThatHoldsTheBundle)
-{
+TEST_F(HostUtilities, PathIsTheFolderThatHoldsTheBundle) {
   std::string bundle = EDGELOFT_BUNDLE_PATH;
   EXPECT_EQ(telvar::plugin::SDKUtil::GetPath(nullptr), bundle.substr(0, bundle.rfind('/') + 1));
   host.setPluginFileReference("/Applications/Host/Plug-ins/Edgeloft.aip");
@@ -159,8 +156,7 @@ TEST_F(HostUtilities, PathIsTheFolderThatHoldsTheBundle)
   EXPECT_EQ(host.liveCount("filePath"), 0u);
 }
 
-TEST_F(HostUtilities, NumbersInTheHostsNumberFormat)
-{
+TEST_F(HostUtilities, NumbersInTheHostsNumberFormat) {
   using telvar::plugin::SDKUtil;
   EXPECT_EQ(SDKUtil::DoubleToString(2.5, 3), "2.500");
   EXPECT_EQ(SDKUtil::StringToDouble("63.5"), 63.5);
@@ -182,8 +178,7 @@ TEST_F(HostUtilities, NumbersInTheHostsNumberFormat)
 
 using PluginsMenuHelper = InProcessHost;
 
-TEST_F(PluginsMenuHelper, MakesTheSubmenuOnceAndAddsItemsToIt)
-{
+TEST_F(PluginsMenuHelper, MakesTheSubmenuOnceAndAddsItemsToIt) {
   SPInterfaceMessage message{};
   message.d.self = host.pluginRef();
   message.d.basic = host.basicSuite();
@@ -191,47 +186,51 @@ TEST_F(PluginsMenuHelper, MakesTheSubmenuOnceAndAddsItemsToIt)
   AIMenuItemHandle first = nullptr, second = nullptr, third = nullptr;
   SDKPluginsMenuHelper helper;
   EXPECT_EQ(helper.AddPluginsMenuItem(&message, edit, group, ai::UnicodeString("Ardeno Plug-ins"),
-                                      ai::UnicodeString("One"), &first), kNoErr);
+                                      ai::UnicodeString("One"), &first),
+            kNoErr);
   EXPECT_EQ(helper.AddPluginsMenuItem(&message, edit, group, ai::UnicodeString("Ardeno Plug-ins"),
-                                      ai::UnicodeString("Two"), &second), kNoErr);
+                                      ai::UnicodeString("Two"), &second),
+            kNoErr);
   EXPECT_NE(first, nullptr);
   EXPECT_NE(second, nullptr);
   auto groups = host.menuGroups();
   ASSERT_EQ(groups.size(), 3u) << "one submenu for both items";
   EXPECT_EQ(host.findMenuItem("Two")->group, "TELVARPluginsEdit");
   int submenus = 0;
-  for (const auto& item : host.menuItems())
-    submenus += item.title == "Ardeno Plug-ins";
+  for (const auto& item : host.menuItems()) submenus += item.title == "Ardeno Plug-ins";
   EXPECT_EQ(submenus, 1);
-  EXPECT_EQ(helper.AddPluginsMenuItem(&message, edit, other, ai::UnicodeString("x"), ai::UnicodeString("Three"),
-                                      &third), kNoErr);
+  EXPECT_EQ(helper.AddPluginsMenuItem(&message, edit, other, ai::UnicodeString("x"),
+                                      ai::UnicodeString("Three"), &third),
+            kNoErr);
   EXPECT_EQ(host.menuGroups().size(), 4u) << "names are compared exactly";
   EXPECT_EQ(host.heldCount(kAIMenuSuite), 1) << "only the plug-in table's acquisition is left";
 }
 
-TEST_F(PluginsMenuHelper, AFailureLeavesTheCallersHandleAndReleasesTheSuite)
-{
+TEST_F(PluginsMenuHelper, AFailureLeavesTheCallersHandleAndReleasesTheSuite) {
   SPInterfaceMessage message{};
   message.d.self = host.pluginRef();
   message.d.basic = host.basicSuite();
   char help[] = "Help Menu", group[] = "TELVARPluginsHelp";
   AIMenuItemHandle item = reinterpret_cast<AIMenuItemHandle>(0x5);
   const ASErr code = EDGE_FOURCC('F', 'A', 'I', 'L');
-  host.failFunction(kAIMenuSuite, 0, code, 1);   // the submenu is made, the item is not
+  host.failFunction(kAIMenuSuite, 0, code, 1); // the submenu is made, the item is not
   SDKPluginsMenuHelper helper;
-  EXPECT_EQ(helper.AddPluginsMenuItem(&message, help, group, ai::UnicodeString("Help"), ai::UnicodeString("Item"),
-                                      &item), code);
+  EXPECT_EQ(helper.AddPluginsMenuItem(&message, help, group, ai::UnicodeString("Help"),
+                                      ai::UnicodeString("Item"), &item),
+            code);
   EXPECT_EQ(item, reinterpret_cast<AIMenuItemHandle>(0x5));
   EXPECT_EQ(host.menuGroups().size(), 3u) << "the submenu made stays";
   EXPECT_EQ(host.heldCount(kAIMenuSuite), 1);
 
   host.refuseSuite(kAIMenuSuite);
-  EXPECT_EQ(helper.AddPluginsMenuItem(&message, help, group, ai::UnicodeString("Help"), ai::UnicodeString("Item"),
-                                      &item), kSuiteNotFoundErr);
+  EXPECT_EQ(helper.AddPluginsMenuItem(&message, help, group, ai::UnicodeString("Help"),
+                                      ai::UnicodeString("Item"), &item),
+            kSuiteNotFoundErr);
   host.clearFailures();
   host.answerNullSuite(kAIMenuSuite);
-  EXPECT_EQ(helper.AddPluginsMenuItem(&message, help, group, ai::UnicodeString("Help"), ai::UnicodeString("Item"),
-                                      &item), kNoErr);
+  EXPECT_EQ(helper.AddPluginsMenuItem(&message, help, group, ai::UnicodeString("Help"),
+                                      ai::UnicodeString("Item"), &item),
+            kNoErr);
   EXPECT_EQ(item, reinterpret_cast<AIMenuItemHandle>(0x5)) << "no suite: nothing added";
   EXPECT_EQ(host.heldCount(kAIMenuSuite), 1);
 }

@@ -14,7 +14,7 @@ namespace telvar {
 namespace plugin {
 
 class SDKUtil {
-public:
+ public:
   // The application's locale; "en" when the host has none.
   static telvar::locale::Locale GetLocale(SPMessageData* message);
   // The folder that holds the plug-in bundle, ending with a separator; "" when the host cannot say.

@@ -7,7 +7,7 @@
 #include "suites/MenuSuite.h"
 
 class SDKPluginsMenuHelper {
-public:
+ public:
   SDKPluginsMenuHelper() = default;
   virtual ~SDKPluginsMenuHelper() = default;
 
@@ -17,10 +17,10 @@ public:
                            const ai::UnicodeString& pluginsMenuTitle, const ai::UnicodeString& itemTitle,
                            AIMenuItemHandle* item);
 
-private:
+ private:
   ASErr AddItem(SPInterfaceMessage* message, char* hostMenuGroup, char* pluginsMenuGroup,
                 const ai::UnicodeString& pluginsMenuTitle, const ai::UnicodeString& itemTitle,
                 AIMenuItemHandle* item);
 
-  AIMenuSuite* menuSuite_ = nullptr;   // held during one call only
+  AIMenuSuite* menuSuite_ = nullptr; // held during one call only
 };

@@ -11,8 +11,7 @@ namespace {
 // elsewhere (saved defaults, say) may hold fewer; a missing component reads as 0
 // rather than past the end of the list.
 AIReal Component(const telvar_fl::Color& color, std::size_t index) {
-  return index < color.components.size() ? static_cast<AIReal>(color.components[index])
-                                         : 0.0f;
+  return index < color.components.size() ? static_cast<AIReal>(color.components[index]) : 0.0f;
 }
 
 // The host's handle of the custom colour of that name; null when the host knows no
@@ -24,7 +23,7 @@ AICustomColorHandle CustomColorByName(const std::string& name) {
   return handle;
 }
 
-}  // namespace
+} // namespace
 
 namespace telvar_fl {
 
@@ -68,13 +67,12 @@ telvar_fl::Color FromAIColor(AIColor color) {
       result = telvar_fl::Color(telvar_fl::Color::GRAY, {color.c.g.gray});
       break;
     case kThreeColor:
-      result = telvar_fl::Color(telvar_fl::Color::RGB,
-                                {color.c.rgb.red, color.c.rgb.green, color.c.rgb.blue});
+      result =
+          telvar_fl::Color(telvar_fl::Color::RGB, {color.c.rgb.red, color.c.rgb.green, color.c.rgb.blue});
       break;
     case kFourColor:
-      result = telvar_fl::Color(
-          telvar_fl::Color::CMYK,
-          {color.c.f.cyan, color.c.f.magenta, color.c.f.yellow, color.c.f.black});
+      result = telvar_fl::Color(telvar_fl::Color::CMYK,
+                                {color.c.f.cyan, color.c.f.magenta, color.c.f.yellow, color.c.f.black});
       break;
     case kCustomColor: {
       ai::UnicodeString name;
@@ -107,8 +105,7 @@ telvar_fl::Color GetRGBColor(telvar_fl::Color color) {
       break;
     case telvar_fl::Color::CUSTOM: {
       const AICustomColorHandle handle = CustomColorByName(color.name);
-      sAICustomColor->GetCustomColorTintedProcess(handle, Component(color, 0), &sourceSpace,
-                                                  source);
+      sAICustomColor->GetCustomColorTintedProcess(handle, Component(color, 0), &sourceSpace, source);
       break;
     }
     default:
@@ -118,9 +115,8 @@ telvar_fl::Color GetRGBColor(telvar_fl::Color color) {
   AISampleComponent rgb[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   const AIColorConvertOptions options{0};
   ASBoolean inGamut = true;
-  sAIColorConversion->ConvertSampleColor(sourceSpace, source, kAIColorConvRGBSpace, rgb, &options,
-                                         &inGamut);
+  sAIColorConversion->ConvertSampleColor(sourceSpace, source, kAIColorConvRGBSpace, rgb, &options, &inGamut);
   return telvar_fl::Color(telvar_fl::Color::RGB, {rgb[0], rgb[1], rgb[2]});
 }
 
-}  // namespace telvar_fl
+} // namespace telvar_fl

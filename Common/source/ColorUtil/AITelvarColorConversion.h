@@ -20,4 +20,4 @@ telvar_fl::Color FromAIColor(AIColor color);
 // as it is, without asking the host. The answer always has three components and no name.
 telvar_fl::Color GetRGBColor(telvar_fl::Color color);
 
-}  // namespace telvar_fl
+} // namespace telvar_fl

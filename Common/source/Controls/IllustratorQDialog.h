@@ -16,25 +16,25 @@ namespace plugin {
 // outcome, its own string table and the bundle's resource folder. Escape ends the dialog as
 // cancelled. Run it with CocoaHelper::StartModalWindow, then ask getResult().
 class IllustratorMacDialog : public QMacNativeWidget {
-public:
-    // Loads the dialog's string table from stringsFile in the string tables' base folder; a file
-    // that cannot be loaded leaves the table empty, and the dialog still opens.
-    IllustratorMacDialog(QWidget* parent, std::string resourcePath, std::string stringsFile);
-    ~IllustratorMacDialog() override;
+ public:
+  // Loads the dialog's string table from stringsFile in the string tables' base folder; a file
+  // that cannot be loaded leaves the table empty, and the dialog still opens.
+  IllustratorMacDialog(QWidget* parent, std::string resourcePath, std::string stringsFile);
+  ~IllustratorMacDialog() override;
 
-    // True when OK ended the dialog.
-    bool getResult();
-    // The key's text from the dialog's string table.
-    QString getString(std::string key);
+  // True when OK ended the dialog.
+  bool getResult();
+  // The key's text from the dialog's string table.
+  QString getString(std::string key);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
-    // 0 until the derived dialog's OK handler sets 1; its Cancel handler sets 0.
-    unsigned char result;
-    telvar::locale::Localization stringTable;
-    // The bundle's resource folder, ending with a separator.
-    std::string resourcePath;
+  // 0 until the derived dialog's OK handler sets 1; its Cancel handler sets 0.
+  unsigned char result;
+  telvar::locale::Localization stringTable;
+  // The bundle's resource folder, ending with a separator.
+  std::string resourcePath;
 };
 
 } // namespace plugin

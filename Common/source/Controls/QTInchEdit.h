@@ -14,47 +14,47 @@ class QMenu;
 // menu switches this field's display unit. The value changes when the text is confirmed, not at
 // each key.
 class QTInchEdit : public QDoubleSpinBox {
-    Q_OBJECT
-public:
-    static const QString INCHES_MARK;
-    static const QString CM_MARK;
-    static const QString MM_MARK;
-    static const QString POINTS_MARK;
-    static const double IN_TO_PT;
-    static const double IN_TO_MM;
-    static const double IN_TO_CM;
+  Q_OBJECT
+ public:
+  static const QString INCHES_MARK;
+  static const QString CM_MARK;
+  static const QString MM_MARK;
+  static const QString POINTS_MARK;
+  static const double IN_TO_PT;
+  static const double IN_TO_MM;
+  static const double IN_TO_CM;
 
-    explicit QTInchEdit(QWidget* parent);
-    ~QTInchEdit() override;
+  explicit QTInchEdit(QWidget* parent);
+  ~QTInchEdit() override;
 
-    using QDoubleSpinBox::setValue;
-    using QDoubleSpinBox::value;
-    // Stores a value given in a unit; units other than centimetres, millimetres and points (a count
-    // among them) are stored as given.
-    void setValue(telvar_fl::units unit, double value);
-    // The value in a unit; a count is truncated toward zero, units without a factor give inches.
-    double value(telvar_fl::units unit) const;
+  using QDoubleSpinBox::setValue;
+  using QDoubleSpinBox::value;
+  // Stores a value given in a unit; units other than centimetres, millimetres and points (a count
+  // among them) are stored as given.
+  void setValue(telvar_fl::units unit, double value);
+  // The value in a unit; a count is truncated toward zero, units without a factor give inches.
+  double value(telvar_fl::units unit) const;
 
-    // The unit shown, and assumed for typed numbers without a mark.
-    void setDisplayType(telvar_fl::units unit);
-    // Decimals of the shown number; the text follows at the next redraw.
-    void setDecimals(int decimals);
+  // The unit shown, and assumed for typed numbers without a mark.
+  void setDisplayType(telvar_fl::units unit);
+  // Decimals of the shown number; the text follows at the next redraw.
+  void setDecimals(int decimals);
 
-    QValidator::State validate(QString& text, int& pos) const override;
-    double valueFromText(const QString& text) const override;
-    QString textFromValue(double value) const override;
+  QValidator::State validate(QString& text, int& pos) const override;
+  double valueFromText(const QString& text) const override;
+  QString textFromValue(double value) const override;
 
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
-private slots:
-    void setInches();
-    void setCM();
-    void setMM();
-    void setPoints();
+ private slots:
+  void setInches();
+  void setCM();
+  void setMM();
+  void setPoints();
 
-private:
-    QMenu* unitMenu;
-    int displayDecimals;
-    telvar_fl::units displayType;
+ private:
+  QMenu* unitMenu;
+  int displayDecimals;
+  telvar_fl::units displayType;
 };

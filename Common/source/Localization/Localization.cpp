@@ -13,121 +13,99 @@ namespace locale {
 namespace xml = telvar::plugins::xml;
 
 Locale::Locale(std::string language, std::string country, std::string variant)
-    : language(std::move(language)), country(std::move(country)), variant(std::move(variant))
-{
-}
+    : language(std::move(language)), country(std::move(country)), variant(std::move(variant)) {}
 
 boost::shared_ptr<Locale> Localization::localeInstance_(new Locale("en"));
 char Localization::basePath_[Localization::kBasePathSize] = {};
 bool Localization::basePathRefused_ = false;
 
-void Localization::SetBasePath(std::string folder)
-{
-    std::memset(basePath_, 0, sizeof basePath_);
-    // Cut short, the folder would name some other place; rather load nothing than the wrong file.
-    basePathRefused_ = folder.size() >= sizeof basePath_;
-    if (!basePathRefused_)
-        std::memcpy(basePath_, folder.data(), folder.size());
+void Localization::SetBasePath(std::string folder) {
+  std::memset(basePath_, 0, sizeof basePath_);
+  // Cut short, the folder would name some other place; rather load nothing than the wrong file.
+  basePathRefused_ = folder.size() >= sizeof basePath_;
+  if (!basePathRefused_) std::memcpy(basePath_, folder.data(), folder.size());
 }
 
-void Localization::SetLocale(Locale locale)
-{
-    localeInstance_.reset(new Locale(std::move(locale)));
+void Localization::SetLocale(Locale locale) {
+  localeInstance_.reset(new Locale(std::move(locale)));
 }
 
-Locale Localization::GetLocale()
-{
-    return localeInstance_ ? *localeInstance_ : Locale("en");
+Locale Localization::GetLocale() {
+  return localeInstance_ ? *localeInstance_ : Locale("en");
 }
 
 Localization::Localization() : document_(nullptr) {}
 
-Localization::~Localization()
-{
-    localeStrings_.clear();
-    defaultStrings_.clear();
-    if (document_ != nullptr)
-        xmlFreeDoc(document_);
+Localization::~Localization() {
+  localeStrings_.clear();
+  defaultStrings_.clear();
+  if (document_ != nullptr) xmlFreeDoc(document_);
 }
 
-bool Localization::LoadFile(std::string name)
-{
-    std::string path = std::string(basePath_) + name;
-    if (document_ != nullptr) {
-        xmlFreeDoc(document_);
-        document_ = nullptr;
-    }
-    if (!basePathRefused_)
-        document_ = xml::ReadXMLFile(path);
-    return LoadStrings();
+bool Localization::LoadFile(std::string name) {
+  std::string path = std::string(basePath_) + name;
+  if (document_ != nullptr) {
+    xmlFreeDoc(document_);
+    document_ = nullptr;
+  }
+  if (!basePathRefused_) document_ = xml::ReadXMLFile(path);
+  return LoadStrings();
 }
 
-bool Localization::LoadStrings()
-{
-    if (document_ == nullptr)
-        return false;
-    localeStrings_.clear();
-    defaultStrings_.clear();
+bool Localization::LoadStrings() {
+  if (document_ == nullptr) return false;
+  localeStrings_.clear();
+  defaultStrings_.clear();
 
-    if (xmlNode* english = xml::GetXMLNodePtr(document_, "/resource/language[@name='en']"))
-        LoadLocale(defaultStrings_, english);
+  if (xmlNode* english = xml::GetXMLNodePtr(document_, "/resource/language[@name='en']"))
+    LoadLocale(defaultStrings_, english);
 
-    Locale current = GetLocale();
-    const std::string language = "/resource/language[@name='" + current.language + "']";
-    const std::string country = language + "/country[@name='" + current.country + "']";
-    const std::string variant = country + "/variant[@name='" + current.variant + "']";
-    xmlNode* element = nullptr;
-    for (const std::string* query : {&variant, &country, &language}) {
-        element = xml::GetXMLNodePtr(document_, *query);
-        if (element != nullptr)
-            break;
-    }
-    if (element != nullptr)
-        LoadLocale(localeStrings_, element);
-    return true;
+  Locale current = GetLocale();
+  const std::string language = "/resource/language[@name='" + current.language + "']";
+  const std::string country = language + "/country[@name='" + current.country + "']";
+  const std::string variant = country + "/variant[@name='" + current.variant + "']";
+  xmlNode* element = nullptr;
+  for (const std::string* query : {&variant, &country, &language}) {
+    element = xml::GetXMLNodePtr(document_, *query);
+    if (element != nullptr) break;
+  }
+  if (element != nullptr) LoadLocale(localeStrings_, element);
+  return true;
 }
 
-void Localization::LoadLocale(std::map<std::string, std::string>& table, xmlNode* element)
-{
-    xmlXPathObjectPtr entries = xml::GetXMLNodes(element, "res");
-    if (entries == nullptr)
-        return;
-    if (entries->nodesetval != nullptr) {
-        for (int i = 0; i < entries->nodesetval->nodeNr; ++i) {
-            xmlNode* entry = entries->nodesetval->nodeTab[i];
-            table.emplace(xml::getAttribute(entry, "key"), xml::getContent(entry));
-        }
+void Localization::LoadLocale(std::map<std::string, std::string>& table, xmlNode* element) {
+  xmlXPathObjectPtr entries = xml::GetXMLNodes(element, "res");
+  if (entries == nullptr) return;
+  if (entries->nodesetval != nullptr) {
+    for (int i = 0; i < entries->nodesetval->nodeNr; ++i) {
+      xmlNode* entry = entries->nodesetval->nodeTab[i];
+      table.emplace(xml::getAttribute(entry, "key"), xml::getContent(entry));
     }
-    xmlXPathFreeObject(entries);
+  }
+  xmlXPathFreeObject(entries);
 }
 
-std::string Localization::GetString(std::string key)
-{
-    if (localeStrings_.empty() && defaultStrings_.empty())
-        return key;
-    std::string text;
-    auto found = localeStrings_.find(key);
-    if (found != localeStrings_.end())
-        text = found->second;
-    if (text.empty()) {
-        found = defaultStrings_.find(key);
-        if (found != defaultStrings_.end())
-            text = found->second;
-    }
-    if (text.empty())
-        text = "[key=" + key + "]";
-    return text;
+std::string Localization::GetString(std::string key) {
+  if (localeStrings_.empty() && defaultStrings_.empty()) return key;
+  std::string text;
+  auto found = localeStrings_.find(key);
+  if (found != localeStrings_.end()) text = found->second;
+  if (text.empty()) {
+    found = defaultStrings_.find(key);
+    if (found != defaultStrings_.end()) text = found->second;
+  }
+  if (text.empty()) text = "[key=" + key + "]";
+  return text;
 }
 
 boost::shared_ptr<Localization> CommonLocalizer::pInstance_;
 
-std::string CommonLocalizer::GetString(std::string key)
-{
-    if (!pInstance_) {
-        pInstance_.reset(new Localization());
-        pInstance_->LoadFile("commonstrings.xml");
-    }
-    return pInstance_->GetString(key);
+std::string CommonLocalizer::GetString(std::string key) {
+  if (!pInstance_) {
+    pInstance_.reset(new Localization());
+    pInstance_->LoadFile("commonstrings.xml");
+  }
+  return pInstance_->GetString(key);
 }
 
 } // namespace locale

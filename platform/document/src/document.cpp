@@ -17,14 +17,17 @@ bool isInside(const Art* art, const Art* ancestor) {
   return false;
 }
 
-}  // namespace
+} // namespace
 
-long liveArtCount() { return gLiveArt; }
-long liveDocumentCount() { return gLiveDocuments; }
+long liveArtCount() {
+  return gLiveArt;
+}
+long liveDocumentCount() {
+  return gLiveDocuments;
+}
 
 Rect Rect::united(const Rect& o) const {
-  return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right),
-          std::max(top, o.top)};
+  return {std::min(left, o.left), std::min(bottom, o.bottom), std::max(right, o.right), std::max(top, o.top)};
 }
 
 Matrix Matrix::then(const Matrix& m) const {
@@ -40,11 +43,16 @@ Matrix Matrix::then(const Matrix& m) const {
 
 int Color::componentCount() const {
   switch (kind) {
-    case ColorKind::None: return 0;
-    case ColorKind::Gray: return 1;
-    case ColorKind::RGB: return 3;
-    case ColorKind::CMYK: return 4;
-    case ColorKind::Custom: return 1;
+    case ColorKind::None:
+      return 0;
+    case ColorKind::Gray:
+      return 1;
+    case ColorKind::RGB:
+      return 3;
+    case ColorKind::CMYK:
+      return 4;
+    case ColorKind::Custom:
+      return 1;
   }
   return 0;
 }
@@ -58,27 +66,29 @@ bool Color::operator==(const Color& o) const {
 
 bool StrokeStyle::operator==(const StrokeStyle& o) const {
   return color == o.color && overprint == o.overprint && width == o.width && dash == o.dash &&
-         dashOffset == o.dashOffset && cap == o.cap && join == o.join &&
-         miterLimit == o.miterLimit;
+         dashOffset == o.dashOffset && cap == o.cap && join == o.join && miterLimit == o.miterLimit;
 }
 
 bool PathStyle::operator==(const PathStyle& o) const {
-  return fillPaint == o.fillPaint && strokePaint == o.strokePaint && fill == o.fill &&
-         stroke == o.stroke && clip == o.clip && lockClip == o.lockClip && evenOdd == o.evenOdd &&
-         resolution == o.resolution;
+  return fillPaint == o.fillPaint && strokePaint == o.strokePaint && fill == o.fill && stroke == o.stroke &&
+         clip == o.clip && lockClip == o.lockClip && evenOdd == o.evenOdd && resolution == o.resolution;
 }
 
 bool RasterRecord::operator==(const RasterRecord& o) const {
-  return flags == o.flags && top == o.top && left == o.left && bottom == o.bottom &&
-         right == o.right && byteWidth == o.byteWidth && colorSpace == o.colorSpace &&
-         bitsPerPixel == o.bitsPerPixel && extra == o.extra;
+  return flags == o.flags && top == o.top && left == o.left && bottom == o.bottom && right == o.right &&
+         byteWidth == o.byteWidth && colorSpace == o.colorSpace && bitsPerPixel == o.bitsPerPixel &&
+         extra == o.extra;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Art
 
-Art::Art(ArtType type) : type_(type) { ++gLiveArt; }
-Art::~Art() { --gLiveArt; }
+Art::Art(ArtType type) : type_(type) {
+  ++gLiveArt;
+}
+Art::~Art() {
+  --gLiveArt;
+}
 
 int Art::indexInParent() const {
   if (!parent_) return -1;
@@ -145,7 +155,9 @@ Document& Document::operator=(const Document& other) {
   return *this;
 }
 
-Document::~Document() { --gLiveDocuments; }
+Document::~Document() {
+  --gLiveDocuments;
+}
 
 void Document::index(Art* art) {
   byId_[art->id_] = art;
@@ -170,11 +182,12 @@ void Document::checkAlive(const Art* art, const char* what) const {
 }
 
 Rect Document::artboard() const {
-  return {-rulerOrigin.x, -rulerOrigin.y, -rulerOrigin.x + artboardSize.x,
-          -rulerOrigin.y + artboardSize.y};
+  return {-rulerOrigin.x, -rulerOrigin.y, -rulerOrigin.x + artboardSize.x, -rulerOrigin.y + artboardSize.y};
 }
 
-Rect Document::pageBox() const { return cropBox ? *cropBox : artboard(); }
+Rect Document::pageBox() const {
+  return cropBox ? *cropBox : artboard();
+}
 
 const CustomColor* Document::findCustomColor(const std::string& name) const {
   for (const auto& c : customColors)
@@ -182,7 +195,9 @@ const CustomColor* Document::findCustomColor(const std::string& name) const {
   return nullptr;
 }
 
-int Document::layerCount() const { return static_cast<int>(root_->children_.size()); }
+int Document::layerCount() const {
+  return static_cast<int>(root_->children_.size());
+}
 
 Art* Document::layerAt(int index) const {
   if (index < 0 || index >= layerCount()) return nullptr;
@@ -230,7 +245,9 @@ Art* Document::find(ObjectId id) const {
   return it == byId_.end() ? nullptr : it->second;
 }
 
-std::size_t Document::objectCount() const { return byId_.size(); }
+std::size_t Document::objectCount() const {
+  return byId_.size();
+}
 
 // Where art may go: a layer's group lives in the root or in another layer's group; other art
 // lives in a layer's group or in a plain group under one, never in the root.
@@ -251,8 +268,7 @@ void Document::insert(std::unique_ptr<Art> art, Placement placement, Art* refere
     case Placement::Below:
       checkAlive(reference, "reference object");
       parent = reference->parent_;
-      at = static_cast<std::size_t>(reference->indexInParent()) +
-           (placement == Placement::Below ? 1 : 0);
+      at = static_cast<std::size_t>(reference->indexInParent()) + (placement == Placement::Below ? 1 : 0);
       break;
     case Placement::InsideTop:
     case Placement::InsideBottom:
@@ -315,8 +331,7 @@ void Document::reorder(Art* art, Placement placement, Art* reference) {
   bool noReference = placement == Placement::AboveAll;
   if (!noReference) checkAlive(reference, "reference object");
   if (reference == art) throw DocumentError("an object cannot be placed relative to itself");
-  if (reference && isInside(reference, art))
-    throw DocumentError("an object cannot be placed inside itself");
+  if (reference && isInside(reference, art)) throw DocumentError("an object cannot be placed inside itself");
   // Check the target before the object leaves its place, so a refused move changes nothing.
   {
     Art* parent = nullptr;
@@ -360,7 +375,7 @@ void Document::remove(Art* art) {
   checkAlive(art, "art");
   if (art->isLayer() && art->parent_ == root_.get() && layerCount() == 1)
     throw DocumentError("a document keeps at least one layer");
-  detach(art);  // the returned owner deletes the subtree
+  detach(art); // the returned owner deletes the subtree
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,7 +421,7 @@ std::string compareArt(const Art& a, const Art& b) {
   return {};
 }
 
-}  // namespace
+} // namespace
 
 std::string Document::describeDifference(const Document& a, const Document& b) {
   if (a.artboardSize != b.artboardSize) return "artboard size differs";
@@ -426,4 +441,4 @@ bool Document::operator==(const Document& other) const {
   return describeDifference(*this, other).empty();
 }
 
-}  // namespace edgehost
+} // namespace edgehost

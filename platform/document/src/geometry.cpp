@@ -58,8 +58,7 @@ void addCurve(Extent& e, Point p0, Point p1, Point p2, Point p3) {
   std::vector<double> ts;
   turningPoints(p0.x, p1.x, p2.x, p3.x, ts);
   turningPoints(p0.y, p1.y, p2.y, p3.y, ts);
-  for (double t : ts)
-    e.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t), cubicAt(p0.y, p1.y, p2.y, p3.y, t)});
+  for (double t : ts) e.add(Point{cubicAt(p0.x, p1.x, p2.x, p3.x, t), cubicAt(p0.y, p1.y, p2.y, p3.y, t)});
 }
 
 void addArt(Extent& e, const Art& art) {
@@ -79,8 +78,7 @@ void addArt(Extent& e, const Art& art) {
       if (r.rows() <= 0 || r.columns() <= 0) return;
       const Matrix& m = art.rasterMatrix;
       for (int u : {r.left, r.right})
-        for (int v : {r.top, r.bottom})
-          e.add(Point{m.a * u - m.c * v + m.tx, m.b * u - m.d * v + m.ty});
+        for (int v : {r.top, r.bottom}) e.add(Point{m.a * u - m.c * v + m.tx, m.b * u - m.d * v + m.ty});
       return;
     }
     case ArtType::Group: {
@@ -99,7 +97,7 @@ void addArt(Extent& e, const Art& art) {
   }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Rect> bounds(const Art& art) {
   Extent e;
@@ -151,9 +149,9 @@ std::vector<Segment> ovalSegments(const Rect& box, bool reversed) {
 }
 
 std::vector<Segment> rectSegments(const Rect& box, bool reversed) {
-  std::vector<Segment> s = {
-      Segment::straight({box.left, box.top}), Segment::straight({box.right, box.top}),
-      Segment::straight({box.right, box.bottom}), Segment::straight({box.left, box.bottom})};
+  std::vector<Segment> s = {Segment::straight({box.left, box.top}), Segment::straight({box.right, box.top}),
+                            Segment::straight({box.right, box.bottom}),
+                            Segment::straight({box.left, box.bottom})};
   if (reversed) std::reverse(s.begin() + 1, s.end());
   return s;
 }
@@ -161,12 +159,14 @@ std::vector<Segment> rectSegments(const Rect& box, bool reversed) {
 std::optional<std::array<double, 3>> displayRGB(const Color& color, const Document* document) {
   const auto& v = color.v;
   switch (color.kind) {
-    case ColorKind::None: return std::nullopt;
-    case ColorKind::Gray: return std::array<double, 3>{v[0], v[0], v[0]};
-    case ColorKind::RGB: return std::array<double, 3>{v[0], v[1], v[2]};
+    case ColorKind::None:
+      return std::nullopt;
+    case ColorKind::Gray:
+      return std::array<double, 3>{v[0], v[0], v[0]};
+    case ColorKind::RGB:
+      return std::array<double, 3>{v[0], v[1], v[2]};
     case ColorKind::CMYK:
-      return std::array<double, 3>{(1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]),
-                                   (1 - v[2]) * (1 - v[3])};
+      return std::array<double, 3>{(1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3])};
     case ColorKind::Custom: {
       const CustomColor* custom = document ? document->findCustomColor(color.name) : nullptr;
       if (!custom || custom->process.kind == ColorKind::Custom) return std::nullopt;
@@ -184,4 +184,4 @@ std::optional<std::array<double, 3>> displayRGB(const Color& color, const Docume
   return std::nullopt;
 }
 
-}  // namespace edgehost
+} // namespace edgehost

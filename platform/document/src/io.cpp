@@ -28,7 +28,9 @@ std::string num(double v) {
   return std::string(buf, r.ptr);
 }
 
-std::string num(long v) { return std::to_string(v); }
+std::string num(long v) {
+  return std::to_string(v);
+}
 
 const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -62,7 +64,7 @@ bool fromBase64(const std::string& text, std::vector<std::uint8_t>& out) {
       ++pad;
       continue;
     }
-    if (pad) return false;  // data after padding
+    if (pad) return false; // data after padding
     const char* p = std::strchr(kB64, ch);
     if (!p || ch == '\0') return false;
     acc = (acc << 6) | std::uint32_t(p - kB64);
@@ -107,7 +109,8 @@ class Reader {
       if (what == "artboard") {
         allow(n, {"width", "height", "origin-x", "origin-y"});
         doc_.artboardSize = {number(n, "width"), number(n, "height")};
-        if (doc_.artboardSize.x <= 0 || doc_.artboardSize.y <= 0) fail(n, "the artboard needs a size above 0");
+        if (doc_.artboardSize.x <= 0 || doc_.artboardSize.y <= 0)
+          fail(n, "the artboard needs a size above 0");
         doc_.rulerOrigin = {number(n, "origin-x", 0), number(n, "origin-y", 0)};
         sawArtboard = true;
       } else if (what == "crop-box") {
@@ -144,7 +147,8 @@ class Reader {
   static void allow(xmlNode* n, std::initializer_list<const char*> names) {
     for (xmlAttr* a = n->properties; a; a = a->next) {
       bool known = false;
-      for (const char* k : names) known = known || std::strcmp(k, reinterpret_cast<const char*>(a->name)) == 0;
+      for (const char* k : names)
+        known = known || std::strcmp(k, reinterpret_cast<const char*>(a->name)) == 0;
       if (!known)
         fail(n, std::string("unknown attribute \"") + reinterpret_cast<const char*>(a->name) + "\" on <" +
                     name(n) + ">");
@@ -216,7 +220,8 @@ class Reader {
   static Rect rect(xmlNode* n) {
     allow(n, {"left", "bottom", "right", "top"});
     Rect r{number(n, "left"), number(n, "bottom"), number(n, "right"), number(n, "top")};
-    if (r.right < r.left || r.top < r.bottom) fail(n, "the box's right and top must not be below its left and bottom");
+    if (r.right < r.left || r.top < r.bottom)
+      fail(n, "the box's right and top must not be below its left and bottom");
     return r;
   }
 
@@ -395,8 +400,8 @@ class Reader {
     if (!fromBase64(data, raster->pixels)) fail(n, "the raster's pixels are not valid base64");
     std::size_t want = std::size_t(r.rows()) * std::size_t(r.byteWidth);
     if (raster->pixels.size() != want)
-      fail(n, "the raster holds " + std::to_string(raster->pixels.size()) + " bytes of pixels, its bounds need " +
-                  std::to_string(want));
+      fail(n, "the raster holds " + std::to_string(raster->pixels.size()) +
+                  " bytes of pixels, its bounds need " + std::to_string(want));
     for (xmlNode* k = n->children; k; k = k->next)
       if (element(k)) fail(k, "a raster holds only its pixels");
   }
@@ -478,8 +483,12 @@ class Writer {
         for (const auto& k : a.children()) art(n, *k);
         break;
       }
-      case ArtType::Path: path(parent, a); break;
-      case ArtType::Raster: raster(parent, a); break;
+      case ArtType::Path:
+        path(parent, a);
+        break;
+      case ArtType::Raster:
+        raster(parent, a);
+        break;
     }
   }
 
@@ -541,15 +550,15 @@ class Writer {
       throw DocumentFileError("a raster has the unknown colour space " + std::to_string(r.colorSpace));
     set(n, "space", spaces[r.colorSpace]);
     set(n, "bits", num(long(r.bitsPerPixel)));
-    set(n, "bounds", num(long(r.top)) + " " + num(long(r.left)) + " " + num(long(r.bottom)) + " " +
-                         num(long(r.right)));
+    set(n, "bounds",
+        num(long(r.top)) + " " + num(long(r.left)) + " " + num(long(r.bottom)) + " " + num(long(r.right)));
     long natural = r.bitsPerPixel == 1 ? (r.columns() + 7) / 8 : long(r.columns()) * (r.bitsPerPixel / 8);
     if (r.byteWidth != natural) set(n, "byte-width", num(long(r.byteWidth)));
     if (r.flags) set(n, "flags", num(long(r.flags)));
     if (r.extra) set(n, "extra", num(long(r.extra)));
     const Matrix& m = a.rasterMatrix;
-    set(n, "matrix", num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " +
-                         num(m.ty));
+    set(n, "matrix",
+        num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " + num(m.ty));
     attributes(n, a.attributes);
   }
 
@@ -599,7 +608,7 @@ struct CtxtFree {
   void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Document> parseDocument(const std::string& xml) {
   if (xml.size() > 512u * 1024 * 1024) throw DocumentFileError("the document file is too large");
@@ -643,7 +652,9 @@ std::unique_ptr<Document> loadDocument(const std::string& path) {
   }
 }
 
-std::string serializeDocument(const Document& document) { return Writer().write(document); }
+std::string serializeDocument(const Document& document) {
+  return Writer().write(document);
+}
 
 void saveDocument(const Document& document, const std::string& path) {
   std::string text = serializeDocument(document);
@@ -665,4 +676,4 @@ void saveDocument(const Document& document, const std::string& path) {
   }
 }
 
-}  // namespace edgehost
+} // namespace edgehost

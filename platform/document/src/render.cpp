@@ -20,8 +20,7 @@ QPainterPath outline(const Art& path) {
   for (std::size_t i = 1; i < s.size(); ++i)
     out.cubicTo(s[i - 1].out.x, s[i - 1].out.y, s[i].in.x, s[i].in.y, s[i].p.x, s[i].p.y);
   if (path.closed) {
-    if (s.size() > 1)
-      out.cubicTo(s.back().out.x, s.back().out.y, s[0].in.x, s[0].in.y, s[0].p.x, s[0].p.y);
+    if (s.size() > 1) out.cubicTo(s.back().out.x, s.back().out.y, s[0].in.x, s[0].in.y, s[0].p.x, s[0].p.y);
     out.closeSubpath();
   }
   out.setFillRule(path.style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
@@ -35,7 +34,9 @@ std::optional<QColor> qcolor(const Color& c, const Document& doc) {
   return QColor::fromRgbF(clamp((*rgb)[0]), clamp((*rgb)[1]), clamp((*rgb)[2]));
 }
 
-int channelsOf(int space) { return space == 0 ? 1 : space == 1 ? 3 : 4; }
+int channelsOf(int space) {
+  return space == 0 ? 1 : space == 1 ? 3 : 4;
+}
 
 // The raster as a picture, each pixel converted the way the document's colours are.
 QImage rasterImage(const Art& art) {
@@ -67,7 +68,8 @@ QImage rasterImage(const Art& art) {
         rr = (1 - f(0)) * (1 - f(3)), gg = (1 - f(1)) * (1 - f(3)), bb = (1 - f(2)) * (1 - f(3));
       }
       int alpha = channels > own ? p[own] : 255;
-      out[x] = qRgba(int(std::lround(rr * 255)), int(std::lround(gg * 255)), int(std::lround(bb * 255)), alpha);
+      out[x] =
+          qRgba(int(std::lround(rr * 255)), int(std::lround(gg * 255)), int(std::lround(bb * 255)), alpha);
     }
   }
   return img;
@@ -87,9 +89,15 @@ class Painter {
     if (art.attributes & kAttrHidden) return;
     if (art.isLayer() && !art.layer().visible) return;
     switch (art.type()) {
-      case ArtType::Group: group(art); break;
-      case ArtType::Path: path(art); break;
-      case ArtType::Raster: raster(art); break;
+      case ArtType::Group:
+        group(art);
+        break;
+      case ArtType::Path:
+        path(art);
+        break;
+      case ArtType::Raster:
+        raster(art);
+        break;
     }
   }
 
@@ -125,7 +133,8 @@ class Painter {
 
   void path(const Art& art) {
     const PathStyle& st = art.style;
-    if (st.clip || (art.attributes & kAttrClipPath)) return;  // a clip path outside a clip group paints nothing
+    if (st.clip || (art.attributes & kAttrClipPath))
+      return; // a clip path outside a clip group paints nothing
     QPainterPath shape = outline(art);
     if (shape.isEmpty()) return;
     if (st.fillPaint && art.closed) {
@@ -181,7 +190,7 @@ void paintDocument(QPainter& p, const Document& doc, const Rect& area, double sc
   painter.paintChildren(doc.root());
 }
 
-}  // namespace
+} // namespace
 
 QImage renderImage(const Document& document, const RenderOptions& options) {
   Rect area = options.area ? *options.area : document.pageBox();
@@ -211,8 +220,8 @@ void renderPdf(const Document& document, const std::string& path) {
   if (!(page.width() > 0 && page.height() > 0)) throw RenderError("the page is empty");
   QPdfWriter pdf(QString::fromStdString(path));
   pdf.setResolution(72);
-  pdf.setPageSize(QPageSize(QSizeF(page.width(), page.height()), QPageSize::Point, QString(),
-                            QPageSize::ExactMatch));
+  pdf.setPageSize(
+      QPageSize(QSizeF(page.width(), page.height()), QPageSize::Point, QString(), QPageSize::ExactMatch));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   pdf.setCreator("edgeloft-host");
   QPainter p;
@@ -222,4 +231,4 @@ void renderPdf(const Document& document, const std::string& path) {
   p.end();
 }
 
-}  // namespace edgehost
+} // namespace edgehost

@@ -18,13 +18,13 @@ namespace edgehost {
 struct Failure {
   ASErr code;
   int skip;
-  int times;   // -1: always
+  int times; // -1: always
 };
 
 struct SuiteEntry {
   std::string name;
   int32_t version = 0;
-  bool basic = false;            // one of the framework's basic suites
+  bool basic = false; // one of the framework's basic suites
   void* slots[kSuiteMaxEntries] = {};
   bool refused = false;
   bool answerNull = false;
@@ -111,17 +111,14 @@ constexpr const char* kBlockKind = "block";
 
 // Disposes the object of a handle of one kind: a null handle is nothing to dispose, one disposed
 // already is stale.
-inline AIErr DisposeUnlessNull(const void* handle, const std::string& kind)
-{
-  if (handle == nullptr)
-    return kNoErr;
+inline AIErr DisposeUnlessNull(const void* handle, const std::string& kind) {
+  if (handle == nullptr) return kNoErr;
   return DisposeObject(handle, kind) ? kNoErr : kStaleHandleErr;
 }
 
 // The object of a handle of one kind, or null with the stale handle error.
 template <class T>
-T* FindObject(const void* handle, const std::string& kind, AIErr& error)
-{
+T* FindObject(const void* handle, const std::string& kind, AIErr& error) {
   T* object = Lookup<T>(handle, kind);
   error = object == nullptr ? kStaleHandleErr : kNoErr;
   return object;
@@ -129,8 +126,7 @@ T* FindObject(const void* handle, const std::string& kind, AIErr& error)
 
 // The same for the calls that refuse a null handle as a bad parameter.
 template <class T>
-T* FindGivenObject(const void* handle, const std::string& kind, AIErr& error)
-{
+T* FindGivenObject(const void* handle, const std::string& kind, AIErr& error) {
   if (handle == nullptr) {
     error = kBadParameterErr;
     return nullptr;

@@ -6,14 +6,12 @@
 namespace edgehost {
 namespace {
 
-void ErrorAlert(const char* text)
-{
+void ErrorAlert(const char* text) {
   Note(kADMBasicSuite, 3);
   Alert(text ? text : "");
 }
 
-uint64_t GetTickMilliseconds()
-{
+uint64_t GetTickMilliseconds() {
   Note(kADMBasicSuite, 10);
   return Host::current().clockMilliseconds();
 }
@@ -21,8 +19,7 @@ uint64_t GetTickMilliseconds()
 } // namespace
 } // namespace edgehost
 
-EDGEHOST_SUITE(ADMBasicSuite, kADMBasicSuite)
-{
+EDGEHOST_SUITE(ADMBasicSuite, kADMBasicSuite) {
   suite.ErrorAlert = edgehost::ErrorAlert;
   suite.GetTickMilliseconds = edgehost::GetTickMilliseconds;
 }

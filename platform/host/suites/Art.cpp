@@ -6,7 +6,9 @@
 namespace edgehost {
 namespace {
 
-bool KnownType(AIArtType type) { return type == kGroupArt || type == kPathArt || type == kRasterArt; }
+bool KnownType(AIArtType type) {
+  return type == kGroupArt || type == kPathArt || type == kRasterArt;
+}
 
 // A reference is optional for the placements that take none.
 AIErr Reference(AIArtHandle handle, AIPaintOrder paintOrder, Art*& out) {
@@ -35,7 +37,7 @@ AIErr DisposeArt(AIArtHandle art) {
   if (!doc) return kCantHappenErr;
   Art* a = ArtOf(art);
   if (AIErr e = CheckHandle(art, a)) return e;
-  if (a->isLayer()) return kBadParameterErr;  // a layer's group goes with its layer only
+  if (a->isLayer()) return kBadParameterErr; // a layer's group goes with its layer only
   return Guarded([&] {
     doc->remove(a);
     ForgetDeadHandles();
@@ -49,7 +51,7 @@ AIErr ReorderArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference
   if (!doc) return kCantHappenErr;
   Art* a = ArtOf(art);
   if (AIErr e = CheckHandle(art, a)) return e;
-  if (a->isLayer()) return kBadParameterErr;  // layers move through the layer suite
+  if (a->isLayer()) return kBadParameterErr; // layers move through the layer suite
   Art* ref;
   if (AIErr e = Reference(reference, paintOrder, ref)) return e;
   return Guarded([&] {
@@ -76,7 +78,7 @@ AIErr GetFirstArtOfLayer(AILayerHandle layer, AIArtHandle* group) {
   EDGEHOST_ENTER(kAIArtSuite, 4);
   Art* l = LayerOf(layer);
   if (AIErr e = CheckHandle(layer, l, group)) return e;
-  *group = ArtHandle(l);  // the layer's art group is the layer's own node of the tree
+  *group = ArtHandle(l); // the layer's art group is the layer's own node of the tree
   return kNoErr;
 }
 
@@ -127,8 +129,8 @@ AIErr GetArtBounds(AIArtHandle art, AIRealRect* bounds) {
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AIArtSuite, kAIArtSuite) {
   using namespace edgehost;

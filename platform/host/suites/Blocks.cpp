@@ -9,65 +9,52 @@ namespace {
 // Blocks are addresses the plug-in writes into, so they are real memory; the registry only counts
 // them and catches a block freed twice.
 struct LiveBlocks {
-  std::map<void*, std::size_t> ids;   // address to registry id
+  std::map<void*, std::size_t> ids; // address to registry id
 };
 
-std::map<void*, std::size_t>& Blocks()
-{
+std::map<void*, std::size_t>& Blocks() {
   return Host::current().extension<LiveBlocks>().ids;
 }
 
 // A new block of at least one byte, given back through `block`.
-SPErr NewBlock(size_t size, void** block)
-{
-  if (block == nullptr)
-    return kBadParameterErr;
+SPErr NewBlock(size_t size, void** block) {
+  if (block == nullptr) return kBadParameterErr;
   void* memory = std::malloc(size ? size : 1);
   if (memory != nullptr)
-    Blocks()[memory] = reinterpret_cast<std::size_t>(NewObject(kBlockKind, std::make_shared<std::size_t>(size)));
+    Blocks()[memory] =
+        reinterpret_cast<std::size_t>(NewObject(kBlockKind, std::make_shared<std::size_t>(size)));
   *block = memory;
   return memory ? kNoErr : kOutOfMemoryErr;
 }
 
-SPErr ReleaseBlock(void* block)
-{
-  if (block == nullptr)
-    return kNoErr;
+SPErr ReleaseBlock(void* block) {
+  if (block == nullptr) return kNoErr;
   auto it = Blocks().find(block);
-  if (it == Blocks().end())
-    return kStaleHandleErr;
+  if (it == Blocks().end()) return kStaleHandleErr;
   DisposeObject(reinterpret_cast<void*>(it->second), kBlockKind);
   Blocks().erase(it);
   std::free(block);
   return kNoErr;
 }
 
-
-SPErr AllocateBlock(size_t size, const char*, void** block)
-{
+SPErr AllocateBlock(size_t size, const char*, void** block) {
   EDGEHOST_ENTER(kSPBlocksSuite, 0);
   return NewBlock(size, block);
 }
 
-SPErr FreeBlock(void* block)
-{
+SPErr FreeBlock(void* block) {
   EDGEHOST_ENTER(kSPBlocksSuite, 1);
   return ReleaseBlock(block);
 }
 
-SPErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newBlock)
-{
+SPErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newBlock) {
   EDGEHOST_ENTER(kSPBlocksSuite, 2);
-  if (newBlock == nullptr)
-    return kBadParameterErr;
-  if (block == nullptr)
-    return AllocateBlock(newSize, name, newBlock);
+  if (newBlock == nullptr) return kBadParameterErr;
+  if (block == nullptr) return AllocateBlock(newSize, name, newBlock);
   auto it = Blocks().find(block);
-  if (it == Blocks().end())
-    return kStaleHandleErr;
+  if (it == Blocks().end()) return kStaleHandleErr;
   void* memory = std::realloc(block, newSize ? newSize : 1);
-  if (memory == nullptr)
-    return kOutOfMemoryErr;
+  if (memory == nullptr) return kOutOfMemoryErr;
   std::size_t id = it->second;
   Blocks().erase(it);
   Blocks()[memory] = id;
@@ -75,14 +62,12 @@ SPErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newB
   return kNoErr;
 }
 
-AIErr AllocateAIBlock(size_t size, void** block)
-{
+AIErr AllocateAIBlock(size_t size, void** block) {
   EDGEHOST_ENTER(kAIBlockSuite, 0);
   return NewBlock(size, block);
 }
 
-AIErr DisposeAIBlock(void* block)
-{
+AIErr DisposeAIBlock(void* block) {
   EDGEHOST_ENTER(kAIBlockSuite, 1);
   return ReleaseBlock(block);
 }
@@ -90,14 +75,12 @@ AIErr DisposeAIBlock(void* block)
 } // namespace
 } // namespace edgehost
 
-EDGEHOST_SUITE(AIBlockSuite, kAIBlockSuite)
-{
+EDGEHOST_SUITE(AIBlockSuite, kAIBlockSuite) {
   suite.AllocateBlock = edgehost::AllocateAIBlock;
   suite.DisposeBlock = edgehost::DisposeAIBlock;
 }
 
-EDGEHOST_SUITE(SPBlocksSuite, kSPBlocksSuite)
-{
+EDGEHOST_SUITE(SPBlocksSuite, kSPBlocksSuite) {
   suite.AllocateBlock = edgehost::AllocateBlock;
   suite.FreeBlock = edgehost::FreeBlock;
   suite.ReallocateBlock = edgehost::ReallocateBlock;

@@ -9,10 +9,14 @@ namespace {
 
 int ValueCount(AIColorConversionSpace space) {
   switch (space) {
-    case kAIColorConvGraySpace: return 1;
-    case kAIColorConvRGBSpace: return 3;
-    case kAIColorConvCMYKSpace: return 4;
-    default: return 0;
+    case kAIColorConvGraySpace:
+      return 1;
+    case kAIColorConvRGBSpace:
+      return 3;
+    case kAIColorConvCMYKSpace:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -38,7 +42,8 @@ AIErr ConvertSampleColor(AIColorConversionSpace srcSpace, const AISampleComponen
     dstColor[1] = static_cast<AIReal>(g);
     dstColor[2] = static_cast<AIReal>(b);
   } else if (dstSpace == kAIColorConvGraySpace) {
-    dstColor[0] = static_cast<AIReal>(srcSpace == kAIColorConvGraySpace ? s[0] : 0.3 * r + 0.59 * g + 0.11 * b);
+    dstColor[0] =
+        static_cast<AIReal>(srcSpace == kAIColorConvGraySpace ? s[0] : 0.3 * r + 0.59 * g + 0.11 * b);
   } else if (srcSpace == kAIColorConvCMYKSpace) {
     std::copy(s, s + 4, dstColor);
   } else {
@@ -53,8 +58,8 @@ AIErr ConvertSampleColor(AIColorConversionSpace srcSpace, const AISampleComponen
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AIColorConversionSuite, kAIColorConversionSuite) {
   suite.ConvertSampleColor = edgehost::ConvertSampleColor;

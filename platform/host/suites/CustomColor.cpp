@@ -18,7 +18,7 @@ AIErr GetCustomColorByName(const ai::UnicodeString& name, AICustomColorHandle* c
   if (!doc) return kCantHappenErr;
   if (!color) return kBadParameterErr;
   const CustomColor* c = doc->findCustomColor(StringText(name));
-  if (!c) return kBadParameterErr;  // no colour of that name: the handle is left as it was
+  if (!c) return kBadParameterErr; // no colour of that name: the handle is left as it was
   *color = CustomColorHandle(c->name);
   return kNoErr;
 }
@@ -57,8 +57,8 @@ AIErr GetCustomColorTintedProcess(AICustomColorHandle color, AIReal tint, int32_
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AICustomColorSuite, kAICustomColorSuite) {
   using namespace edgehost;

@@ -11,7 +11,7 @@ AIErr GetDocumentCropBox(AIRealRect* cropBox) {
   Document* doc = CurrentDocument();
   if (!doc) return kCantHappenErr;
   if (!cropBox) return kBadParameterErr;
-  *cropBox = ToHostRect(doc->pageBox());  // without a crop area: the artboard
+  *cropBox = ToHostRect(doc->pageBox()); // without a crop area: the artboard
   return kNoErr;
 }
 
@@ -76,8 +76,8 @@ AIErr GetCropAreaCount(int32_t* count) {
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AIDocumentSuite, kAIDocumentSuite) {
   using namespace edgehost;
@@ -89,4 +89,6 @@ EDGEHOST_SUITE(AIDocumentSuite, kAIDocumentSuite) {
   suite.GetDocumentColorModel = GetDocumentColorModel;
 }
 
-EDGEHOST_SUITE(AICropAreaSuite, kAICropAreaSuite) { suite.GetCount = edgehost::GetCropAreaCount; }
+EDGEHOST_SUITE(AICropAreaSuite, kAICropAreaSuite) {
+  suite.GetCount = edgehost::GetCropAreaCount;
+}

@@ -24,7 +24,9 @@ struct DocumentState {
   int cancelAt = 0;
 };
 
-DocumentState& State() { return Host::current().extension<DocumentState>(); }
+DocumentState& State() {
+  return Host::current().extension<DocumentState>();
+}
 
 // Handles whose objects are gone are disposed, so the host answers them as stale.
 void DropDeadHandles(std::unordered_map<ObjectId, void*>& handles, const char* kind, const Document* doc) {
@@ -63,7 +65,7 @@ Art* ObjectOf(const void* handle, const char* kind) {
   return s.document->find(*static_cast<ObjectId*>(id.get()));
 }
 
-}  // namespace
+} // namespace
 
 void OpenDocument(std::unique_ptr<Document> document) {
   CloseDocument();
@@ -73,7 +75,9 @@ void OpenDocument(std::unique_ptr<Document> document) {
   s.documentHandle = NewObject(kDocumentKind, std::make_shared<int>(0));
 }
 
-Document* CurrentDocument() { return State().document.get(); }
+Document* CurrentDocument() {
+  return State().document.get();
+}
 
 void CloseDocument() {
   DocumentState& s = State();
@@ -105,7 +109,9 @@ AILayerHandle LayerHandle(const Art* layer) {
   return reinterpret_cast<AILayerHandle>(HandleFor(State().layerHandles, kLayerKind, layer->id()));
 }
 
-Art* ArtOf(AIArtHandle art) { return ObjectOf(art, kArtKind); }
+Art* ArtOf(AIArtHandle art) {
+  return ObjectOf(art, kArtKind);
+}
 
 Art* LayerOf(AILayerHandle layer) {
   Art* a = ObjectOf(layer, kLayerKind);
@@ -129,17 +135,25 @@ const CustomColor* CustomColorOf(AICustomColorHandle color) {
   return s.document->findCustomColor(*static_cast<std::string*>(name.get()));
 }
 
-AIDocumentHandle DocumentHandle() { return reinterpret_cast<AIDocumentHandle>(State().documentHandle); }
+AIDocumentHandle DocumentHandle() {
+  return reinterpret_cast<AIDocumentHandle>(State().documentHandle);
+}
 
-const ProgressRecord& Progress() { return State().progress; }
+const ProgressRecord& Progress() {
+  return State().progress;
+}
 
 void ClearProgress() {
   State().progress = ProgressRecord();
 }
 
-void CancelAtTest(int n) { State().cancelAt = n; }
+void CancelAtTest(int n) {
+  State().cancelAt = n;
+}
 
-ProgressRecord& MutableProgress() { return State().progress; }
+ProgressRecord& MutableProgress() {
+  return State().progress;
+}
 
 void ForgetDeadHandles() {
   DocumentState& s = State();
@@ -152,4 +166,4 @@ bool CancelRequested() {
   return s.cancelAt > 0 && s.progress.cancelTests >= s.cancelAt;
 }
 
-}  // namespace edgehost
+} // namespace edgehost

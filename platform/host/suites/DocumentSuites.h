@@ -44,9 +44,13 @@ inline AIErr CheckHandle(const void* handle, const void* found, const void* answ
   return answer ? CheckHandle(handle, found) : kBadParameterErr;
 }
 
-inline bool Finite(double v) { return std::isfinite(v); }
+inline bool Finite(double v) {
+  return std::isfinite(v);
+}
 
-inline Rect FromHostRect(const AIRealRect& r) { return {r.left, r.bottom, r.right, r.top}; }
+inline Rect FromHostRect(const AIRealRect& r) {
+  return {r.left, r.bottom, r.right, r.top};
+}
 
 inline AIRealRect ToHostRect(const Rect& r) {
   AIRealRect out;
@@ -57,7 +61,9 @@ inline AIRealRect ToHostRect(const Rect& r) {
   return out;
 }
 
-inline Point FromHostPoint(const AIRealPoint& p) { return {p.h, p.v}; }
+inline Point FromHostPoint(const AIRealPoint& p) {
+  return {p.h, p.v};
+}
 
 inline AIRealPoint ToHostPoint(const Point& p) {
   AIRealPoint out;
@@ -70,8 +76,12 @@ inline AIRealPoint ToHostPoint(const Point& p) {
 // document. Patterns and gradients do not exist in this host.
 inline AIErr FromHostColor(const AIColor& in, Color& out) {
   switch (in.kind) {
-    case kGrayColor: out = Color::gray(in.c.g.gray); break;
-    case kThreeColor: out = Color::rgb(in.c.rgb.red, in.c.rgb.green, in.c.rgb.blue); break;
+    case kGrayColor:
+      out = Color::gray(in.c.g.gray);
+      break;
+    case kThreeColor:
+      out = Color::rgb(in.c.rgb.red, in.c.rgb.green, in.c.rgb.blue);
+      break;
     case kFourColor:
       out = Color::cmyk(in.c.f.cyan, in.c.f.magenta, in.c.f.yellow, in.c.f.black);
       break;
@@ -81,8 +91,11 @@ inline AIErr FromHostColor(const AIColor& in, Color& out) {
       out = Color::custom(custom->name, in.c.c.tint);
       break;
     }
-    case kNoneColor: out = Color::none(); break;
-    default: return kBadParameterErr;
+    case kNoneColor:
+      out = Color::none();
+      break;
+    default:
+      return kBadParameterErr;
   }
   for (int i = 0; i < out.componentCount(); ++i)
     if (!Finite(out.v[i])) return kBadParameterErr;
@@ -92,7 +105,9 @@ inline AIErr FromHostColor(const AIColor& in, Color& out) {
 inline AIColor ToHostColor(const Color& in) {
   AIColor out{};
   switch (in.kind) {
-    case ColorKind::None: out.kind = kNoneColor; break;
+    case ColorKind::None:
+      out.kind = kNoneColor;
+      break;
     case ColorKind::Gray:
       out.kind = kGrayColor;
       out.c.g.gray = static_cast<AIReal>(in.v[0]);
@@ -115,4 +130,4 @@ inline AIColor ToHostColor(const Color& in) {
   return out;
 }
 
-}  // namespace edgehost
+} // namespace edgehost

@@ -80,8 +80,8 @@ AIErr GetLayerFirstChild(AILayerHandle layer, AILayerHandle* child) {
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AILayerSuite, kAILayerSuite) {
   using namespace edgehost;

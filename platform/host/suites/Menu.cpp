@@ -4,25 +4,22 @@
 namespace edgehost {
 namespace {
 
-Host::Impl& H() { return Host::current().impl(); }
+Host::Impl& H() {
+  return Host::current().impl();
+}
 
-MenuGroupInfo* FindGroup(const std::string& name)
-{
+MenuGroupInfo* FindGroup(const std::string& name) {
   for (AIMenuGroup handle : H().groups)
     if (auto* group = Lookup<MenuGroupInfo>(handle, kMenuGroupKind))
-      if (group->name == name)
-        return group;
+      if (group->name == name) return group;
   return nullptr;
 }
 
 AIErr AddMenuItem(SPPluginRef self, const char* name, AIPlatformAddMenuItemDataUS* data,
-                  AIMenuItemOption options, AIMenuItemHandle* item)
-{
+                  AIMenuItemOption options, AIMenuItemHandle* item) {
   EDGEHOST_ENTER(kAIMenuSuite, 0);
-  if (data == nullptr || data->groupName == nullptr || item == nullptr)
-    return kBadParameterErr;
-  if (FindGroup(data->groupName) == nullptr)
-    return kBadParameterErr;
+  if (data == nullptr || data->groupName == nullptr || item == nullptr) return kBadParameterErr;
+  if (FindGroup(data->groupName) == nullptr) return kBadParameterErr;
   auto info = std::make_shared<MenuItemInfo>();
   info->name = name ? name : "item " + std::to_string(++H().unnamedItems);
   info->group = data->groupName;
@@ -37,41 +34,32 @@ AIErr AddMenuItem(SPPluginRef self, const char* name, AIPlatformAddMenuItemDataU
   return kNoErr;
 }
 
-MenuItemInfo* Item(AIMenuItemHandle item, AIErr& error)
-{
+MenuItemInfo* Item(AIMenuItemHandle item, AIErr& error) {
   return FindGivenObject<MenuItemInfo>(item, kMenuItemKind, error);
 }
 
-AIErr EnableItem(AIMenuItemHandle item)
-{
+AIErr EnableItem(AIMenuItemHandle item) {
   EDGEHOST_ENTER(kAIMenuSuite, 11);
   AIErr error;
-  if (MenuItemInfo* info = Item(item, error))
-    info->enabled = true;
+  if (MenuItemInfo* info = Item(item, error)) info->enabled = true;
   return error;
 }
 
-AIErr DisableItem(AIMenuItemHandle item)
-{
+AIErr DisableItem(AIMenuItemHandle item) {
   EDGEHOST_ENTER(kAIMenuSuite, 12);
   AIErr error;
-  if (MenuItemInfo* info = Item(item, error))
-    info->enabled = false;
+  if (MenuItemInfo* info = Item(item, error)) info->enabled = false;
   return error;
 }
 
 AIErr AddMenuGroupAsSubMenu(const char* name, AIMenuGroupOption options, AIMenuItemHandle item,
-                            AIMenuGroup* group)
-{
+                            AIMenuGroup* group) {
   EDGEHOST_ENTER(kAIMenuSuite, 19);
-  if (name == nullptr || group == nullptr)
-    return kBadParameterErr;
+  if (name == nullptr || group == nullptr) return kBadParameterErr;
   AIErr error;
   MenuItemInfo* parent = Item(item, error);
-  if (parent == nullptr)
-    return error;
-  if (FindGroup(name) != nullptr || !parent->submenu.empty())
-    return kBadParameterErr;
+  if (parent == nullptr) return error;
+  if (FindGroup(name) != nullptr || !parent->submenu.empty()) return kBadParameterErr;
   auto info = std::make_shared<MenuGroupInfo>(MenuGroupInfo{nullptr, name, item, options});
   info->handle = NewHandle<AIMenuGroup>(kMenuGroupKind, info);
   H().groups.push_back(info->handle);
@@ -80,29 +68,23 @@ AIErr AddMenuGroupAsSubMenu(const char* name, AIMenuGroupOption options, AIMenuI
   return kNoErr;
 }
 
-AIErr GetMenuGroupName(AIMenuGroup group, const char** name)
-{
+AIErr GetMenuGroupName(AIMenuGroup group, const char** name) {
   EDGEHOST_ENTER(kAIMenuSuite, 20);
-  if (group == nullptr || name == nullptr)
-    return kBadParameterErr;
+  if (group == nullptr || name == nullptr) return kBadParameterErr;
   MenuGroupInfo* info = Lookup<MenuGroupInfo>(group, kMenuGroupKind);
-  if (info == nullptr)
-    return kStaleHandleErr;
+  if (info == nullptr) return kStaleHandleErr;
   *name = info->name.c_str();
   return kNoErr;
 }
 
-AIErr CountMenuGroups(int32_t* count)
-{
+AIErr CountMenuGroups(int32_t* count) {
   EDGEHOST_ENTER(kAIMenuSuite, 24);
-  if (count == nullptr)
-    return kBadParameterErr;
+  if (count == nullptr) return kBadParameterErr;
   *count = static_cast<int32_t>(H().groups.size());
   return kNoErr;
 }
 
-AIErr GetNthMenuGroup(int32_t index, AIMenuGroup* group)
-{
+AIErr GetNthMenuGroup(int32_t index, AIMenuGroup* group) {
   EDGEHOST_ENTER(kAIMenuSuite, 25);
   if (group == nullptr || index < 0 || index >= static_cast<int32_t>(H().groups.size()))
     return kBadParameterErr;
@@ -110,13 +92,11 @@ AIErr GetNthMenuGroup(int32_t index, AIMenuGroup* group)
   return kNoErr;
 }
 
-AIErr SetItemCmd(AIMenuItemHandle item, char cmdChar, int16_t modifiers)
-{
+AIErr SetItemCmd(AIMenuItemHandle item, char cmdChar, int16_t modifiers) {
   EDGEHOST_ENTER(kAIMenuSuite, 27);
   AIErr error;
-  MenuItemInfo* info = Item(item, error);   // a null item is a rejected parameter, never followed
-  if (info == nullptr)
-    return error;
+  MenuItemInfo* info = Item(item, error); // a null item is a rejected parameter, never followed
+  if (info == nullptr) return error;
   info->cmdChar = cmdChar;
   info->modifiers = modifiers;
   return kNoErr;
@@ -125,8 +105,7 @@ AIErr SetItemCmd(AIMenuItemHandle item, char cmdChar, int16_t modifiers)
 } // namespace
 } // namespace edgehost
 
-EDGEHOST_SUITE(AIMenuSuite, kAIMenuSuite)
-{
+EDGEHOST_SUITE(AIMenuSuite, kAIMenuSuite) {
   using namespace edgehost;
   suite.AddMenuItem = AddMenuItem;
   suite.EnableItem = EnableItem;

@@ -7,7 +7,9 @@ namespace {
 
 Art* PathOf(AIArtHandle art, AIErr& error) {
   Art* a = ArtOf(art);
-  error = a ? (a->type() == ArtType::Path ? kNoErr : kBadParameterErr) : art ? kStaleHandleErr : kBadParameterErr;
+  error = a     ? (a->type() == ArtType::Path ? kNoErr : kBadParameterErr)
+          : art ? kStaleHandleErr
+                : kBadParameterErr;
   return error ? nullptr : a;
 }
 
@@ -44,8 +46,8 @@ AIErr SetPathClosed(AIArtHandle path, AIBoolean closed) {
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AIPathSuite, kAIPathSuite) {
   using namespace edgehost;

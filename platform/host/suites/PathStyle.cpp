@@ -38,7 +38,9 @@ AIErr SetPathStyle(AIArtHandle art, const AIPathStyle* style) {
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
-EDGEHOST_SUITE(AIPathStyleSuite, kAIPathStyleSuite) { suite.SetPathStyle = edgehost::SetPathStyle; }
+EDGEHOST_SUITE(AIPathStyleSuite, kAIPathStyleSuite) {
+  suite.SetPathStyle = edgehost::SetPathStyle;
+}

@@ -10,8 +10,7 @@ using Key = std::pair<std::string, std::string>;
 
 // The stored preference of that type, null when the key holds nothing; error for bad arguments or
 // a key that holds another type.
-Preference* Find(const char* prefix, const char* key, Preference::Type type, AIErr& error)
-{
+Preference* Find(const char* prefix, const char* key, Preference::Type type, AIErr& error) {
   error = kNoErr;
   if (key == nullptr) {
     error = kBadParameterErr;
@@ -19,8 +18,7 @@ Preference* Find(const char* prefix, const char* key, Preference::Type type, AIE
   }
   auto& all = Host::current().impl().preferences;
   auto it = all.find(Key{prefix ? prefix : "", key});
-  if (it == all.end())
-    return nullptr;
+  if (it == all.end()) return nullptr;
   if (it->second.type != type) {
     error = kBadParameterErr;
     return nullptr;
@@ -28,27 +26,21 @@ Preference* Find(const char* prefix, const char* key, Preference::Type type, AIE
   return &it->second;
 }
 
-AIErr Put(const char* prefix, const char* key, const Preference& value)
-{
-  if (key == nullptr)
-    return kBadParameterErr;
+AIErr Put(const char* prefix, const char* key, const Preference& value) {
+  if (key == nullptr) return kBadParameterErr;
   Host::current().impl().preferences[Key{prefix ? prefix : "", key}] = value;
   return kNoErr;
 }
 
-AIErr GetBoolean(const char* prefix, const char* key, ASBoolean* value)
-{
+AIErr GetBoolean(const char* prefix, const char* key, ASBoolean* value) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 0);
-  if (value == nullptr)
-    return kBadParameterErr;
+  if (value == nullptr) return kBadParameterErr;
   AIErr error;
-  if (Preference* p = Find(prefix, key, Preference::Boolean, error))
-    *value = p->boolean ? 1 : 0;
+  if (Preference* p = Find(prefix, key, Preference::Boolean, error)) *value = p->boolean ? 1 : 0;
   return error;
 }
 
-AIErr PutBoolean(const char* prefix, const char* key, ASBoolean value)
-{
+AIErr PutBoolean(const char* prefix, const char* key, ASBoolean value) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 1);
   Preference p;
   p.type = Preference::Boolean;
@@ -56,19 +48,15 @@ AIErr PutBoolean(const char* prefix, const char* key, ASBoolean value)
   return Put(prefix, key, p);
 }
 
-AIErr GetInteger(const char* prefix, const char* key, int32_t* value)
-{
+AIErr GetInteger(const char* prefix, const char* key, int32_t* value) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 2);
-  if (value == nullptr)
-    return kBadParameterErr;
+  if (value == nullptr) return kBadParameterErr;
   AIErr error;
-  if (Preference* p = Find(prefix, key, Preference::Integer, error))
-    *value = p->integer;
+  if (Preference* p = Find(prefix, key, Preference::Integer, error)) *value = p->integer;
   return error;
 }
 
-AIErr PutInteger(const char* prefix, const char* key, int32_t value)
-{
+AIErr PutInteger(const char* prefix, const char* key, int32_t value) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 3);
   Preference p;
   p.type = Preference::Integer;
@@ -76,19 +64,15 @@ AIErr PutInteger(const char* prefix, const char* key, int32_t value)
   return Put(prefix, key, p);
 }
 
-AIErr GetReal(const char* prefix, const char* key, double* value)
-{
+AIErr GetReal(const char* prefix, const char* key, double* value) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 4);
-  if (value == nullptr)
-    return kBadParameterErr;
+  if (value == nullptr) return kBadParameterErr;
   AIErr error;
-  if (Preference* p = Find(prefix, key, Preference::Real, error))
-    *value = p->real;
+  if (Preference* p = Find(prefix, key, Preference::Real, error)) *value = p->real;
   return error;
 }
 
-AIErr PutReal(const char* prefix, const char* key, double value)
-{
+AIErr PutReal(const char* prefix, const char* key, double value) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 5);
   Preference p;
   p.type = Preference::Real;
@@ -96,26 +80,21 @@ AIErr PutReal(const char* prefix, const char* key, double value)
   return Put(prefix, key, p);
 }
 
-AIErr GetString(const char* prefix, const char* key, char* buffer, uint32_t size)
-{
+AIErr GetString(const char* prefix, const char* key, char* buffer, uint32_t size) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 10);
-  if (buffer == nullptr || size == 0)
-    return kBadParameterErr;
+  if (buffer == nullptr || size == 0) return kBadParameterErr;
   AIErr error;
   if (Preference* p = Find(prefix, key, Preference::String, error)) {
     std::size_t n = std::min<std::size_t>(p->text.size(), size);
     std::memcpy(buffer, p->text.data(), n);
-    if (n < size)
-      buffer[n] = '\0';
+    if (n < size) buffer[n] = '\0';
   }
   return error;
 }
 
-AIErr PutString(const char* prefix, const char* key, const char* text, uint32_t length)
-{
+AIErr PutString(const char* prefix, const char* key, const char* text, uint32_t length) {
   EDGEHOST_ENTER(kAIPreferenceSuite, 11);
-  if (text == nullptr && length != 0)
-    return kBadParameterErr;
+  if (text == nullptr && length != 0) return kBadParameterErr;
   Preference p;
   p.type = Preference::String;
   p.text.assign(text ? text : "", length);
@@ -125,8 +104,7 @@ AIErr PutString(const char* prefix, const char* key, const char* text, uint32_t 
 } // namespace
 } // namespace edgehost
 
-EDGEHOST_SUITE(AIPreferenceSuite, kAIPreferenceSuite)
-{
+EDGEHOST_SUITE(AIPreferenceSuite, kAIPreferenceSuite) {
   using namespace edgehost;
   suite.GetBooleanPreference = GetBoolean;
   suite.PutBooleanPreference = PutBoolean;

@@ -7,7 +7,8 @@ namespace {
 
 AIErr NewShape(const Rect& box, std::vector<Segment> segments, AIArtHandle* art) {
   if (!art) return kBadParameterErr;
-  if (!Finite(box.left) || !Finite(box.right) || !Finite(box.top) || !Finite(box.bottom)) return kBadParameterErr;
+  if (!Finite(box.left) || !Finite(box.right) || !Finite(box.top) || !Finite(box.bottom))
+    return kBadParameterErr;
   Document* doc = CurrentDocument();
   if (!doc) return kCantHappenErr;
   return Guarded([&] {
@@ -49,8 +50,8 @@ AIErr NewCenteredRect(AIReal centerH, AIReal centerV, AIReal width, AIReal heigh
   return NewShape(box, rectSegments(box, reversed != 0), art);
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AIShapeConstructionSuite, kAIShapeConstructionSuite) {
   using namespace edgehost;

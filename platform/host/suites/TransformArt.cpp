@@ -24,7 +24,9 @@ AIErr TransformArt(AIArtHandle art, const AIRealMatrix* matrix, AIReal lineScale
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
-EDGEHOST_SUITE(AITransformArtSuite, kAITransformArtSuite) { suite.TransformArt = edgehost::TransformArt; }
+EDGEHOST_SUITE(AITransformArtSuite, kAITransformArtSuite) {
+  suite.TransformArt = edgehost::TransformArt;
+}

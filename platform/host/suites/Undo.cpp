@@ -10,7 +10,9 @@ AIErr Undo() {
   return Guarded([] { return edgehost::UndoChanges() ? kNoErr : kCantHappenErr; });
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
-EDGEHOST_SUITE(AIUndoSuite, kAIUndoSuite) { suite.UndoChanges = edgehost::Undo; }
+EDGEHOST_SUITE(AIUndoSuite, kAIUndoSuite) {
+  suite.UndoChanges = edgehost::Undo;
+}

@@ -41,8 +41,8 @@ AIErr AppIdle() {
   return kNoErr;
 }
 
-}  // namespace
-}  // namespace edgehost
+} // namespace
+} // namespace edgehost
 
 EDGEHOST_SUITE(AIUserSuite, kAIUserSuite) {
   using namespace edgehost;

@@ -25,10 +25,10 @@
 namespace color_picker {
 
 struct Answer {
-    enum Kind { Cancelled, Rgb, Gray, Cmyk, Custom, Pattern, Gradient, None };
-    Kind kind = Cancelled;
-    double values[4] = {0, 0, 0, 0};  // a custom colour's tint in values[0]
-    std::string name;                 // a custom colour's name
+  enum Kind { Cancelled, Rgb, Gray, Cmyk, Custom, Pattern, Gradient, None };
+  Kind kind = Cancelled;
+  double values[4] = {0, 0, 0, 0}; // a custom colour's tint in values[0]
+  std::string name;                // a custom colour's name
 };
 
 // Reads one answer's text; false when it is none of the forms above.

@@ -20,11 +20,11 @@ constexpr int TitleBarHeight = 22;
 
 // Window style bits.
 enum StyleMask : unsigned {
-    BorderlessStyle = 0,
-    TitledStyle = 1,
-    ClosableStyle = 2,
-    MiniaturizableStyle = 4,
-    ResizableStyle = 8
+  BorderlessStyle = 0,
+  TitledStyle = 1,
+  ClosableStyle = 2,
+  MiniaturizableStyle = 4,
+  ResizableStyle = 8
 };
 
 // How a window keeps its pixels. Only buffered windows are drawn double-buffered; Qt draws every
@@ -33,13 +33,13 @@ enum Backing { RetainedBacking = 0, NonretainedBacking = 1, BufferedBacking = 2 
 
 // How a view follows the size of its parent view when the parent resizes its subviews.
 enum AutoresizingMask : unsigned {
-    NotSizable = 0,
-    MinXMargin = 1,
-    WidthSizable = 2,
-    MaxXMargin = 4,
-    MinYMargin = 8,
-    HeightSizable = 16,
-    MaxYMargin = 32
+  NotSizable = 0,
+  MinXMargin = 1,
+  WidthSizable = 2,
+  MaxXMargin = 4,
+  MinYMargin = 8,
+  HeightSizable = 16,
+  MaxYMargin = 32
 };
 
 // Where addSubview puts a view among its siblings.
@@ -48,13 +48,13 @@ enum Placement { PlaceBelow = -1, PlaceAbove = 1 };
 // Marks a scope whose temporary native objects are released when it ends. Nothing in this layer
 // makes temporaries, so the pool only counts how deeply pools are nested.
 class AutoreleasePool {
-public:
-    AutoreleasePool();
-    ~AutoreleasePool();
-    AutoreleasePool(const AutoreleasePool&) = delete;
-    AutoreleasePool& operator=(const AutoreleasePool&) = delete;
+ public:
+  AutoreleasePool();
+  ~AutoreleasePool();
+  AutoreleasePool(const AutoreleasePool&) = delete;
+  AutoreleasePool& operator=(const AutoreleasePool&) = delete;
 
-    static int Depth();
+  static int Depth();
 };
 
 class WindowFrame;
@@ -62,42 +62,42 @@ class WindowFrame;
 // A native window. Made hidden; shown by RunModal (or Show). Deleting it closes and releases it;
 // views added to its content view are destroyed with it unless they were taken out first.
 class Window {
-public:
-    Window(const QRect& contentRect, unsigned styleMask, Backing backing, bool defer);
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+ public:
+  Window(const QRect& contentRect, unsigned styleMask, Backing backing, bool defer);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 
-    void SetTitle(const QString& title);
-    QString Title() const;
-    unsigned StyleMask() const;
-    Backing BackingType() const;
+  void SetTitle(const QString& title);
+  QString Title() const;
+  unsigned StyleMask() const;
+  Backing BackingType() const;
 
-    // The view that fills the window below the title bar.
-    QWidget* ContentView() const;
+  // The view that fills the window below the title bar.
+  QWidget* ContentView() const;
 
-    // The window's rectangle including the title bar.
-    QRect Frame() const;
-    void SetFrame(const QRect& frame, bool display, bool animate);
+  // The window's rectangle including the title bar.
+  QRect Frame() const;
+  void SetFrame(const QRect& frame, bool display, bool animate);
 
-    // Gives the keyboard focus to a view of this window.
-    void MakeFirstResponder(QWidget* view);
+  // Gives the keyboard focus to a view of this window.
+  void MakeFirstResponder(QWidget* view);
 
-    void Show();
-    // Takes the window off the screen; it can be shown again.
-    void OrderOut();
-    bool IsVisible() const;
+  void Show();
+  // Takes the window off the screen; it can be shown again.
+  void OrderOut();
+  bool IsVisible() const;
 
-    // The Qt window itself: for screenshots and for tests that act as the window manager.
-    QWidget* QtWindow() const;
+  // The Qt window itself: for screenshots and for tests that act as the window manager.
+  QWidget* QtWindow() const;
 
-    // Windows made and not yet deleted, in this process.
-    static int LiveCount();
+  // Windows made and not yet deleted, in this process.
+  static int LiveCount();
 
-private:
-    WindowFrame* frame_;
-    unsigned styleMask_;
-    Backing backing_;
+ private:
+  WindowFrame* frame_;
+  unsigned styleMask_;
+  Backing backing_;
 };
 
 // Views. A view resizes its subviews when its own size changes only when asked to; each subview

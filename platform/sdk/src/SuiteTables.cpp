@@ -13,14 +13,13 @@ SPBlocksSuite* sSPBlocks = nullptr;
 AIFilePathSuite* sAIFilePath = nullptr;
 
 ImportSuite gBasicSuites[] = {
-  {kSPAccessSuiteName, kSPAccessSuiteVersion, static_cast<void*>(&sSPAccess)},
-  {kSPPluginsSuite, kSPPluginsSuiteVersion, static_cast<void*>(&sSPPlugins)},
-  {kAINotifierSuite, kAINotifierSuiteVersion, static_cast<void*>(&sAINotifier)},
-  {kAIAppContextSuiteName, kAIAppContextSuiteVersion, static_cast<void*>(&sAIAppContext)},
-  {kADMBasicSuite, kADMBasicSuiteVersion, static_cast<void*>(&sADMBasic)},
-  {kAIStringFormatUtilsSuite, kAIStringFormatUtilsSuiteVersion,
-   static_cast<void*>(&sAIStringFormatUtils)},
-  {nullptr, 0, nullptr},
+    {kSPAccessSuiteName, kSPAccessSuiteVersion, static_cast<void*>(&sSPAccess)},
+    {kSPPluginsSuite, kSPPluginsSuiteVersion, static_cast<void*>(&sSPPlugins)},
+    {kAINotifierSuite, kAINotifierSuiteVersion, static_cast<void*>(&sAINotifier)},
+    {kAIAppContextSuiteName, kAIAppContextSuiteVersion, static_cast<void*>(&sAIAppContext)},
+    {kADMBasicSuite, kADMBasicSuiteVersion, static_cast<void*>(&sADMBasic)},
+    {kAIStringFormatUtilsSuite, kAIStringFormatUtilsSuiteVersion, static_cast<void*>(&sAIStringFormatUtils)},
+    {nullptr, 0, nullptr},
 };
 
 namespace edgesdk {
@@ -31,15 +30,13 @@ SPBasicSuite* gAcquiredThrough = nullptr;
 int gBasicHeld = 0;
 int gImportHeld = 0;
 bool gHeld = false;
-bool gComplete = false;   // every suite of both tables is held
+bool gComplete = false; // every suite of both tables is held
 
-ASErr AcquireTable(SPBasicSuite* basic, ImportSuite* table, int& held)
-{
+ASErr AcquireTable(SPBasicSuite* basic, ImportSuite* table, int& held) {
   for (ImportSuite* entry = table; entry->name != nullptr; ++entry) {
     const void* suite = nullptr;
     ASErr error = basic->AcquireSuite(entry->name, entry->version, &suite);
-    if (error != kNoErr)
-      return error;
+    if (error != kNoErr) return error;
     // A host may answer 0 and deliver no suite: not a failure; the pointer stays null and the
     // code that can do without the suite tests it.
     *static_cast<const void**>(entry->suite) = suite;
@@ -48,8 +45,7 @@ ASErr AcquireTable(SPBasicSuite* basic, ImportSuite* table, int& held)
   return kNoErr;
 }
 
-void ReleaseTable(SPBasicSuite* basic, ImportSuite* table, int& held)
-{
+void ReleaseTable(SPBasicSuite* basic, ImportSuite* table, int& held) {
   for (int i = 0; i < held; ++i) {
     basic->ReleaseSuite(table[i].name, table[i].version);
     *static_cast<const void**>(table[i].suite) = nullptr;
@@ -59,25 +55,19 @@ void ReleaseTable(SPBasicSuite* basic, ImportSuite* table, int& held)
 
 } // namespace
 
-ASErr AcquireSuites(SPBasicSuite* basic)
-{
-  if (basic == nullptr)
-    return kBadParameterErr;
-  if (gHeld)
-    ReleaseSuites();
+ASErr AcquireSuites(SPBasicSuite* basic) {
+  if (basic == nullptr) return kBadParameterErr;
+  if (gHeld) ReleaseSuites();
   gAcquiredThrough = basic;
   gHeld = true;
   ASErr error = AcquireTable(basic, gBasicSuites, gBasicHeld);
-  if (error == kNoErr)
-    error = AcquireTable(basic, gImportSuites, gImportHeld);
+  if (error == kNoErr) error = AcquireTable(basic, gImportSuites, gImportHeld);
   gComplete = error == kNoErr;
   return error;
 }
 
-void ReleaseSuites()
-{
-  if (!gHeld)
-    return;
+void ReleaseSuites() {
+  if (!gHeld) return;
   ReleaseTable(gAcquiredThrough, gBasicSuites, gBasicHeld);
   ReleaseTable(gAcquiredThrough, gImportSuites, gImportHeld);
   gHeld = false;
@@ -85,8 +75,7 @@ void ReleaseSuites()
   gAcquiredThrough = nullptr;
 }
 
-bool SuitesHeld()
-{
+bool SuitesHeld() {
   return gHeld && gComplete;
 }
 

@@ -70,9 +70,7 @@ struct Color {
   static Color none() { return {}; }
   static Color gray(double level) { return {ColorKind::Gray, {level, 0, 0, 0}, {}}; }
   static Color rgb(double r, double g, double b) { return {ColorKind::RGB, {r, g, b, 0}, {}}; }
-  static Color cmyk(double c, double m, double y, double k) {
-    return {ColorKind::CMYK, {c, m, y, k}, {}};
-  }
+  static Color cmyk(double c, double m, double y, double k) { return {ColorKind::CMYK, {c, m, y, k}, {}}; }
   static Color custom(std::string name, double tint) {
     return {ColorKind::Custom, {tint, 0, 0, 0}, std::move(name)};
   }
@@ -95,7 +93,7 @@ struct StrokeStyle {
   Color color;
   bool overprint = false;
   double width = 1;
-  std::vector<double> dash;  // empty: solid
+  std::vector<double> dash; // empty: solid
   double dashOffset = 0;
   int cap = 0;
   int join = 0;
@@ -143,7 +141,7 @@ struct Segment {
 // set bits are black. Pixel rows run top to bottom, `byteWidth` bytes each.
 struct RasterRecord {
   int flags = 0;
-  int top = 0, left = 0, bottom = 0, right = 0;  // pixels: rows top..bottom, columns left..right
+  int top = 0, left = 0, bottom = 0, right = 0; // pixels: rows top..bottom, columns left..right
   int byteWidth = 0;
   int colorSpace = 1;
   int bitsPerPixel = 32;
@@ -161,7 +159,7 @@ enum : std::uint32_t {
   kAttrSelected = 0x1,
   kAttrLocked = 0x2,
   kAttrHidden = 0x4,
-  kAttrClipPath = 0x1000,  // the member of a clip group that clips the others
+  kAttrClipPath = 0x1000, // the member of a clip group that clips the others
 };
 
 struct LayerInfo {
@@ -202,13 +200,13 @@ class Art {
   const LayerInfo& layer() const { return *layer_; }
 
   std::uint32_t attributes = 0;
-  bool clipGroup = false;  // group
+  bool clipGroup = false; // group
 
-  std::vector<Segment> segments;  // path
+  std::vector<Segment> segments; // path
   bool closed = false;
   PathStyle style;
 
-  RasterRecord raster;  // raster
+  RasterRecord raster; // raster
   Matrix rasterMatrix;
   std::vector<std::uint8_t> pixels;
 
@@ -226,11 +224,11 @@ class Art {
 
 // Placement of a new or moved object relative to a reference object.
 enum class Placement : int {
-  Above = 1,         // just above the reference, in the same group
-  Below = 2,         // just below the reference, in the same group
-  InsideTop = 3,     // inside the reference group, above its other contents
-  InsideBottom = 4,  // inside the reference group, below its other contents
-  AboveAll = 5,      // no reference: on top of the current layer (art) or of all layers (layer)
+  Above = 1,        // just above the reference, in the same group
+  Below = 2,        // just below the reference, in the same group
+  InsideTop = 3,    // inside the reference group, above its other contents
+  InsideBottom = 4, // inside the reference group, below its other contents
+  AboveAll = 5,     // no reference: on top of the current layer (art) or of all layers (layer)
 };
 
 // A refused change: a bad placement or reference, or an object of the wrong kind.
@@ -269,9 +267,9 @@ class Document {
   const Art& root() const { return *root_; }
   int layerCount() const;
   Art* layerAt(int index) const;                 // top-level, 0 = topmost; null when out of range
-  static Art* firstChildLayer(const Art* layer);  // null when none
-  static Art* nextLayer(const Art* layer);        // next sibling layer, null after the last
-  static Art* parentLayer(const Art* art);        // the layer whose group holds art, null at top
+  static Art* firstChildLayer(const Art* layer); // null when none
+  static Art* nextLayer(const Art* layer);       // next sibling layer, null after the last
+  static Art* parentLayer(const Art* art);       // the layer whose group holds art, null at top
   Art* insertLayer(Art* reference, Placement placement);
   Art* currentLayer() const;
   void setCurrentLayer(Art* layer);
@@ -283,7 +281,7 @@ class Document {
   // A copy of art and everything under it, with new ids; copies of layer groups become plain
   // groups that take the layer's hidden and locked state as attributes.
   Art* duplicate(const Art* art, Placement placement, Art* reference);
-  void remove(Art* art);  // also removes a layer with everything on it
+  void remove(Art* art); // also removes a layer with everything on it
   // Number of objects in the tree, layer groups included, the root not.
   std::size_t objectCount() const;
 
@@ -326,4 +324,4 @@ std::optional<std::array<double, 3>> displayRGB(const Color& color, const Docume
 long liveArtCount();
 long liveDocumentCount();
 
-}  // namespace edgehost
+} // namespace edgehost

@@ -22,4 +22,4 @@ std::unique_ptr<Document> loadDocument(const std::string& path);
 std::string serializeDocument(const Document& document);
 void saveDocument(const Document& document, const std::string& path);
 
-}  // namespace edgehost
+} // namespace edgehost

@@ -16,11 +16,11 @@ class RenderError : public std::runtime_error {
 };
 
 struct RenderOptions {
-  double ppi = 72;                // pixels per inch (72 points)
-  std::optional<Rect> area;       // document area to show; default the crop box, else the artboard
-  bool antialias = true;          // off gives exact pixels for tests
-  unsigned background = 0xffffffff;  // ARGB under everything
-  long maxPixels = 60'000'000;    // larger pictures are refused, not allocated
+  double ppi = 72;                  // pixels per inch (72 points)
+  std::optional<Rect> area;         // document area to show; default the crop box, else the artboard
+  bool antialias = true;            // off gives exact pixels for tests
+  unsigned background = 0xffffffff; // ARGB under everything
+  long maxPixels = 60'000'000;      // larger pictures are refused, not allocated
 };
 
 // Paints the visible art of the document: hidden layers and hidden objects are left out, clip
@@ -30,4 +30,4 @@ void renderPng(const Document& document, const std::string& path, const RenderOp
 // One page of the crop box (else the artboard), in points, with the paths kept as vectors.
 void renderPdf(const Document& document, const std::string& path);
 
-}  // namespace edgehost
+} // namespace edgehost

@@ -21,33 +21,33 @@ namespace edgehost {
 
 // A host problem that is not a suite answer: a bundle that does not load, a second Host, misuse.
 class HostError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
 struct CallRecord {
   std::string suite;
-  int index;          // position in the suite, from 0
-  ASErr answer;       // what an injected failure answered, else 0 (filled in for traps too)
+  int index;    // position in the suite, from 0
+  ASErr answer; // what an injected failure answered, else 0 (filled in for traps too)
 };
 
 struct MenuGroupInfo {
   AIMenuGroup handle;
   std::string name;
-  AIMenuItemHandle parentItem;   // null for the host's own groups
+  AIMenuItemHandle parentItem; // null for the host's own groups
   int32_t options;
 };
 
 struct MenuItemInfo {
   AIMenuItemHandle handle;
-  std::string name;          // made up by the host when the plug-in gave none
-  std::string group;         // the group that holds the item
-  std::string title;         // UTF-8
+  std::string name;  // made up by the host when the plug-in gave none
+  std::string group; // the group that holds the item
+  std::string title; // UTF-8
   int32_t options;
   bool enabled;
-  char cmdChar;              // 0 when none was set
+  char cmdChar; // 0 when none was set
   int16_t modifiers;
-  std::string submenu;       // name of the group that is its submenu, if any
+  std::string submenu; // name of the group that is its submenu, if any
 };
 
 struct NotifierInfo {
@@ -74,12 +74,12 @@ struct ActionEventInfo {
   std::string localizedName;
   int32_t version;
   int32_t callbackFlags;
-  std::vector<ActionKeyInfo> keys;   // the host's copy of the parameter type
+  std::vector<ActionKeyInfo> keys; // the host's copy of the parameter type
 };
 
 // One value of a parameter value block.
 struct ActionValue {
-  ActionParamTypeID type;   // actionTypeBool, actionTypeReal or actionTypeInteger
+  ActionParamTypeID type; // actionTypeBool, actionTypeReal or actionTypeInteger
   bool boolean = false;
   AIReal real = 0;
   int32_t integer = 0;
@@ -94,7 +94,7 @@ struct ActionValueBlock {
 struct RecordedStep {
   std::string eventName;
   int32_t dialogStatus;
-  ActionValueBlock values;   // the host's copy
+  ActionValueBlock values; // the host's copy
 };
 
 struct Preference {
@@ -106,7 +106,7 @@ struct Preference {
 };
 
 class Host {
-public:
+ public:
   Host();
   ~Host();
   Host(const Host&) = delete;
@@ -129,14 +129,14 @@ public:
   // Replaces the file reference the plug-ins suite answers (to test odd folders).
   void setPluginFileReference(const std::string& path);
   SPPluginRef pluginRef() const;
-  std::string pluginName() const;   // as the plug-in gave it at start-up
-  void* pluginGlobals() const;      // the framework's global: null when no plug-in object lives
+  std::string pluginName() const; // as the plug-in gave it at start-up
+  void* pluginGlobals() const;    // the framework's global: null when no plug-in object lives
 
   // ---- messages ----
-  ASErr startup();     // "SP Interface" / "Startup"
-  ASErr shutdown();    // "SP Interface" / "Shutdown"
-  ASErr unload();      // "SP Access" / "Unload" (the code stays mapped: see README)
-  ASErr reload();      // "SP Access" / "Reload"
+  ASErr startup();  // "SP Interface" / "Startup"
+  ASErr shutdown(); // "SP Interface" / "Shutdown"
+  ASErr unload();   // "SP Access" / "Unload" (the code stays mapped: see README)
+  ASErr reload();   // "SP Access" / "Reload"
   // Any message: the host fills the SPMessageData at its start and keeps the global it returns.
   ASErr send(const char* caller, const char* selector, SPMessageData* message);
   ASErr goMenuItem(AIMenuItemHandle item);
@@ -163,7 +163,7 @@ public:
   const void* suiteTable(const std::string& name) const;
   // Acquisitions not yet released, by suite.
   int heldCount(const std::string& name) const;
-  const std::vector<std::string>& acquireLog() const;   // names, in order
+  const std::vector<std::string>& acquireLog() const; // names, in order
   const std::vector<std::string>& releaseLog() const;
 
   // ---- call log ----
@@ -229,15 +229,13 @@ public:
 
   // State that a suite file keeps in the host, made on first use, dropped with the host.
   template <class T>
-  T& extension()
-  {
+  T& extension() {
     std::shared_ptr<void>& slot = extensionSlot(std::type_index(typeid(T)));
-    if (!slot)
-      slot = std::make_shared<T>();
+    if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
 
-private:
+ private:
   std::shared_ptr<void>& extensionSlot(std::type_index type);
   std::unique_ptr<Impl> impl_;
 };

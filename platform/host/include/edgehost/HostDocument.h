@@ -32,22 +32,22 @@ bool UndoChanges();
 // One handle per object and kind, the same every time it is asked for; a removed object's handle
 // is stale (answered with kStaleHandleErr and counted by the host).
 AIArtHandle ArtHandle(const Art* art);
-AILayerHandle LayerHandle(const Art* layer);  // a layer's art group
+AILayerHandle LayerHandle(const Art* layer); // a layer's art group
 // The object of a handle, null for a null, stale or foreign handle.
 Art* ArtOf(AIArtHandle art);
 Art* LayerOf(AILayerHandle layer);
 AICustomColorHandle CustomColorHandle(const std::string& name);
-AIDocumentHandle DocumentHandle();  // null when no document is open
+AIDocumentHandle DocumentHandle(); // null when no document is open
 
 // ---- progress ----
 struct ProgressRecord {
-  bool shown = false;            // a text was set and the bar not closed since
-  std::string text;              // the last text set
-  std::vector<int> values;       // every update's current value, in order
-  std::vector<int> maxima;       // and its maximum
+  bool shown = false;      // a text was set and the bar not closed since
+  std::string text;        // the last text set
+  std::vector<int> values; // every update's current value, in order
+  std::vector<int> maxima; // and its maximum
   int closes = 0;
-  int idles = 0;                 // User Suite function 15
-  int cancelTests = 0;           // User Suite function 0
+  int idles = 0;       // User Suite function 15
+  int cancelTests = 0; // User Suite function 0
 };
 const ProgressRecord& Progress();
 void ClearProgress();
@@ -55,4 +55,4 @@ void ClearProgress();
 // the user cancelled; 0 never does.
 void CancelAtTest(int n);
 
-}  // namespace edgehost
+} // namespace edgehost

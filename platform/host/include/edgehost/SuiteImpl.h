@@ -45,20 +45,18 @@ std::shared_ptr<void> LookupObject(const void* handle, const std::string& kind);
 bool DisposeObject(const void* handle, const std::string& kind);
 
 template <class T>
-T* Lookup(const void* handle, const std::string& kind)
-{
+T* Lookup(const void* handle, const std::string& kind) {
   return static_cast<T*>(LookupObject(handle, kind).get());
 }
 
 template <class H, class T>
-H NewHandle(const std::string& kind, std::shared_ptr<T> object)
-{
+H NewHandle(const std::string& kind, std::shared_ptr<T> object) {
   return reinterpret_cast<H>(NewObject(kind, std::static_pointer_cast<void>(std::move(object))));
 }
 
 // Host strings. Text is UTF-8; a null handle is the empty string.
 constexpr const char* kStringKind = "string";
-std::string StringText(AIUnicodeStringHandle string);      // "" for null or stale
+std::string StringText(AIUnicodeStringHandle string); // "" for null or stale
 std::string StringText(const ai::UnicodeString& string);
 AIUnicodeStringHandle NewString(const std::string& text);
 // Fills an ai::UnicodeString the plug-in passed as an out argument.
@@ -72,20 +70,18 @@ void Alert(const std::string& text);
 #define EDGEHOST_CAT2(a, b) a##b
 #define EDGEHOST_CAT(a, b) EDGEHOST_CAT2(a, b)
 
-#define EDGEHOST_SUITE(Type, Name)                                                    \
-  static void EDGEHOST_CAT(EdgehostFill_, Type)(Type & suite);                          \
-  static const ::edgehost::SuiteProvider EDGEHOST_CAT(edgehostProvider_, Type)(         \
-    Name, [](void** slots) {                                                          \
-      static_assert(sizeof(Type) <= kSuiteMaxEntries * sizeof(void*), "suite too long"); \
-      Type table;                                                                     \
-      std::memcpy(static_cast<void*>(&table), slots, sizeof table);                   \
-      EDGEHOST_CAT(EdgehostFill_, Type)(table);                                         \
-      std::memcpy(slots, static_cast<const void*>(&table), sizeof table);             \
-    });                                                                               \
+#define EDGEHOST_SUITE(Type, Name)                                                                      \
+  static void EDGEHOST_CAT(EdgehostFill_, Type)(Type & suite);                                          \
+  static const ::edgehost::SuiteProvider EDGEHOST_CAT(edgehostProvider_, Type)(Name, [](void** slots) { \
+    static_assert(sizeof(Type) <= kSuiteMaxEntries * sizeof(void*), "suite too long");                  \
+    Type table;                                                                                         \
+    std::memcpy(static_cast<void*>(&table), slots, sizeof table);                                       \
+    EDGEHOST_CAT(EdgehostFill_, Type)(table);                                                           \
+    std::memcpy(slots, static_cast<const void*>(&table), sizeof table);                                 \
+  });                                                                                                   \
   static void EDGEHOST_CAT(EdgehostFill_, Type)(Type & suite)
 
-#define EDGEHOST_ENTER(suite, index)                          \
-  do {                                                        \
-    if (ASErr edgehostInjected_ = ::edgehost::Enter(suite, index)) \
-      return edgehostInjected_;                               \
+#define EDGEHOST_ENTER(suite, index)                                                         \
+  do {                                                                                       \
+    if (ASErr edgehostInjected_ = ::edgehost::Enter(suite, index)) return edgehostInjected_; \
   } while (0)

@@ -7,7 +7,7 @@ namespace ai {
 
 // A host file path.
 class FilePath {
-public:
+ public:
   FilePath() noexcept = default;
   explicit FilePath(const SPPlatformFileReference& location);
   FilePath(const FilePath& other);
@@ -18,7 +18,7 @@ public:
   UnicodeString GetDirectory(bool displayName) const;
   UnicodeString GetFullPath() const;
 
-private:
+ private:
   AIFilePathHandle handle_ = nullptr;
 };
 

@@ -8,7 +8,7 @@ namespace ai {
 
 // The host's locales by id.
 class Locale {
-public:
+ public:
   // kAINoLocaleID or kAIInvalidLocaleID when the application has none.
   static AILocaleID getApplicationLocaleID();
   // The locale's name, e.g. "en_US".

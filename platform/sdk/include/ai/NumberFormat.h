@@ -6,7 +6,7 @@ namespace ai {
 
 // A host number format for a locale; passed to the string-format suite.
 class NumberFormat {
-public:
+ public:
   explicit NumberFormat(AILocaleID locale);
   NumberFormat(const NumberFormat&) = delete;
   NumberFormat& operator=(const NumberFormat&) = delete;
@@ -15,7 +15,7 @@ public:
   AINumberFormatHandle handle() const noexcept { return handle_; }
   operator AINumberFormatHandle() const noexcept { return handle_; }
 
-private:
+ private:
   AINumberFormatHandle handle_ = nullptr;
 };
 

@@ -13,10 +13,11 @@
 namespace ai {
 
 class UnicodeString {
-public:
+ public:
   UnicodeString() noexcept = default;
   // Text in a host encoding (0 and 1 are both UTF-8 in this host).
-  explicit UnicodeString(const std::string& text, AICharacterEncoding encoding = kAIPlatformCharacterEncoding);
+  explicit UnicodeString(const std::string& text,
+                         AICharacterEncoding encoding = kAIPlatformCharacterEncoding);
   UnicodeString(const char* text, AICharacterEncoding encoding = kAIPlatformCharacterEncoding);
   UnicodeString(const UnicodeString& other);
   UnicodeString(UnicodeString&& other) noexcept;
@@ -38,18 +39,16 @@ public:
 
   AIUnicodeStringHandle handle() const noexcept { return handle_; }
 
-private:
+ private:
   AIUnicodeStringHandle handle_ = nullptr;
 };
 
 } // namespace ai
 
 // The host side reaches the handle through this, never through the member functions.
-inline AIUnicodeStringHandle* EdgeStringSlot(ai::UnicodeString& s) noexcept
-{
+inline AIUnicodeStringHandle* EdgeStringSlot(ai::UnicodeString& s) noexcept {
   return reinterpret_cast<AIUnicodeStringHandle*>(&s);
 }
-inline AIUnicodeStringHandle EdgeStringHandle(const ai::UnicodeString& s) noexcept
-{
+inline AIUnicodeStringHandle EdgeStringHandle(const ai::UnicodeString& s) noexcept {
   return *reinterpret_cast<const AIUnicodeStringHandle*>(&s);
 }

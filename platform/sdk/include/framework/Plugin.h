@@ -13,7 +13,7 @@ EDGE_PLUGIN_EXPORT ASErr PluginMain(char* caller, char* selector, void* message)
 constexpr int kMaxPluginNameLength = 256;
 
 class Plugin {
-public:
+ public:
   explicit Plugin(SPPluginRef pluginRef);
   virtual ~Plugin();
 
@@ -41,7 +41,7 @@ public:
   SPPluginRef GetPluginRef() const { return fPluginRef; }
   const char* GetPluginName() const { return fPluginName; }
 
-protected:
+ protected:
   void SetPluginName(const char* name);
 
   // What the framework keeps across a reload of the plug-in's code.
@@ -60,8 +60,8 @@ protected:
   char fPluginName[kMaxPluginNameLength];
   AINotifierHandle fAppStartedNotifier;
 
-private:
-  bool fHoldsSuites;   // this object acquired the suites it has not released yet
+ private:
+  bool fHoldsSuites; // this object acquired the suites it has not released yet
   ASErr fLastError;
   uint64_t fLastErrorTime;
   bool fErrorShown;

@@ -7,7 +7,7 @@
 struct ImportSuite {
   const char* name;
   int32_t version;
-  void* suite;   // address of the suite pointer
+  void* suite; // address of the suite pointer
 };
 
 // The framework's own suites, acquired first (ended by an all-null entry).

@@ -7,10 +7,10 @@
 
 // Every message begins with this record.
 struct SPMessageData {
-  int32_t SPCheck;      // kSPValidSPMessageData
-  SPPluginRef self;     // the host's reference to this plug-in
-  void* globals;        // the framework's global: the plug-in object
-  SPBasicSuite* basic;  // the host's basic suite
+  int32_t SPCheck;     // kSPValidSPMessageData
+  SPPluginRef self;    // the host's reference to this plug-in
+  void* globals;       // the framework's global: the plug-in object
+  SPBasicSuite* basic; // the host's basic suite
 };
 constexpr int32_t kSPValidSPMessageData = EDGE_FOURCC('S', 'P', 'C', 'K');
 

@@ -22,7 +22,7 @@ enum : int32_t {
   kStaleHandleErr = EDGE_FOURCC('S', 'T', 'A', 'L'),    // a handle of a disposed or unknown object
   kSuiteNotFoundErr = EDGE_FOURCC('N', 'O', 'S', 'U'),  // the host refuses or lacks the suite
   kOutOfMemoryErr = EDGE_FOURCC('!', 'M', 'E', 'M'),
-  kNoSuchKeyErr = EDGE_FOURCC('N', 'K', 'E', 'Y')       // an action value block lacks the key
+  kNoSuchKeyErr = EDGE_FOURCC('N', 'K', 'E', 'Y') // an action value block lacks the key
 };
 
 // The host's real: single precision.
@@ -86,20 +86,17 @@ constexpr AILocaleID kAIInvalidLocaleID = 0xFFFFFFFFFFFFFFFFull;
 
 // Text encodings of the host. This host reads and writes both as UTF-8.
 typedef int32_t AICharacterEncoding;
-enum : int32_t {
-  kAIPlatformCharacterEncoding = 0,
-  kAIUTF8CharacterEncoding = 1
-};
+enum : int32_t { kAIPlatformCharacterEncoding = 0, kAIUTF8CharacterEncoding = 1 };
 
 // Placement of new or moved art and layers relative to a reference object.
 typedef int16_t AIPaintOrder;
 enum : int16_t {
   kPlaceDefault = 0,
-  kPlaceAbove = 1,      // just above the reference
-  kPlaceBelow = 2,      // just below the reference
+  kPlaceAbove = 1,          // just above the reference
+  kPlaceBelow = 2,          // just below the reference
   kPlaceInsideOnTop = 3,    // inside the reference container, above its contents
   kPlaceInsideOnBottom = 4, // inside the reference container, below its contents
-  kPlaceAboveAll = 5    // above everything (no reference)
+  kPlaceAboveAll = 5        // above everything (no reference)
 };
 
 // Art types.

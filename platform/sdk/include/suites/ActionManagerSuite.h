@@ -9,9 +9,9 @@
 typedef uint32_t ActionParamKeyID;
 typedef uint32_t ActionParamTypeID;
 enum : uint32_t {
-  actionTypeBool = 0x626F6F6C,     // "bool"
-  actionTypeReal = 0x7265616C,     // "real"
-  actionTypeInteger = 0x6C6F6E67   // "long"
+  actionTypeBool = 0x626F6F6C,   // "bool"
+  actionTypeReal = 0x7265616C,   // "real"
+  actionTypeInteger = 0x6C6F6E67 // "long"
 };
 
 typedef void* AIActionUserData;
@@ -25,8 +25,8 @@ struct AIActionManagerSuite {
                                int32_t callbackFlags, AIActionCallbackProc callback, SPPluginRef self,
                                AIActionUserData userData, AIActionParamTypeRef parameters);
   SuiteTrap gap1[12];
-  AIErr (*AINewActionParamType)(AIActionParamTypeRef* type);                        // 13
-  AIErr (*AIDeleteActionParamType)(AIActionParamTypeRef type);                      // 14
+  AIErr (*AINewActionParamType)(AIActionParamTypeRef* type);   // 13
+  AIErr (*AIDeleteActionParamType)(AIActionParamTypeRef type); // 14
   SuiteTrap gap15[3];
   // 18: declares a key with its label, type code and whether it is shown.
   AIErr (*AIActionSetTypeKey)(AIActionParamTypeRef type, ActionParamKeyID key, const char* name,
@@ -38,8 +38,8 @@ struct AIActionManagerSuite {
   // 26: whether the host records actions (a boolean, not an error code).
   ASBoolean (*InRecordMode)();
   SuiteTrap gap27[4];
-  AIErr (*AINewActionParamValue)(AIActionParamValueRef* value);                     // 31
-  AIErr (*AIDeleteActionParamValue)(AIActionParamValueRef value);                   // 32
+  AIErr (*AINewActionParamValue)(AIActionParamValueRef* value);   // 31
+  AIErr (*AIDeleteActionParamValue)(AIActionParamValueRef value); // 32
   SuiteTrap gap33[1];
   // 34: whether a value block holds the key.
   AIErr (*AIActionHasKey)(AIActionParamValueRef value, ActionParamKeyID key, ASBoolean* hasKey);

@@ -6,14 +6,14 @@
 #define kAIArtSetSuiteVersion 1006
 
 struct AIArtSetSuite {
-  AIErr (*NewArtSet)(AIArtSet* set);                                        // 0
-  AIErr (*DisposeArtSet)(AIArtSet* set);                                    // 1: not the art in it
-  AIErr (*CountArtSet)(AIArtSet set, int32_t* count);                       // 2
-  AIErr (*IndexArtSet)(AIArtSet set, int32_t index, AIArtHandle* art);      // 3
+  AIErr (*NewArtSet)(AIArtSet* set);                                   // 0
+  AIErr (*DisposeArtSet)(AIArtSet* set);                               // 1: not the art in it
+  AIErr (*CountArtSet)(AIArtSet set, int32_t* count);                  // 2
+  AIErr (*IndexArtSet)(AIArtSet set, int32_t index, AIArtHandle* art); // 3
   SuiteTrap gap4[3];
-  AIErr (*LayerArtSet)(AILayerHandle layer, AIArtSet set);                  // 7: the art of a layer
+  AIErr (*LayerArtSet)(AILayerHandle layer, AIArtSet set); // 7: the art of a layer
   SuiteTrap gap8[4];
-  AIErr (*AddArtToArtSet)(AIArtSet set, AIArtHandle art);                   // 12
+  AIErr (*AddArtToArtSet)(AIArtSet set, AIArtHandle art); // 12
 };
 EDGE_PIN(AIArtSetSuite, NewArtSet, 0);
 EDGE_PIN(AIArtSetSuite, DisposeArtSet, 1);

@@ -9,11 +9,11 @@
 
 struct AIArtStyleSuite {
   SuiteTrap gap0[1];
-  AIErr (*GetArtStyle)(AIArtHandle art, AIArtStyleHandle* style);   // 1
+  AIErr (*GetArtStyle)(AIArtHandle art, AIArtStyleHandle* style); // 1
   SuiteTrap gap2[4];
-  AIErr (*SetArtStyle)(AIArtHandle art, AIArtStyleHandle style);    // 6
+  AIErr (*SetArtStyle)(AIArtHandle art, AIArtStyleHandle style); // 6
   SuiteTrap gap7[18];
-  AIErr (*ExpandArtStyle)(AIArtHandle art);                         // 25: appearance into plain art
+  AIErr (*ExpandArtStyle)(AIArtHandle art); // 25: appearance into plain art
 };
 EDGE_PIN(AIArtStyleSuite, GetArtStyle, 1);
 EDGE_PIN(AIArtStyleSuite, SetArtStyle, 6);
@@ -25,9 +25,9 @@ EDGE_SUITE_SIZE(AIArtStyleSuite);
 #define kAIArtStyleParserSuiteName kAIArtStyleParserSuite
 
 struct AIArtStyleParserSuite {
-  AIErr (*NewParser)(AIStyleParser* parser);                          // 0
-  AIErr (*DisposeParser)(AIStyleParser parser);                       // 1
-  AIErr (*ParseStyle)(AIStyleParser parser, AIArtStyleHandle style);  // 2
+  AIErr (*NewParser)(AIStyleParser* parser);                         // 0
+  AIErr (*DisposeParser)(AIStyleParser parser);                      // 1
+  AIErr (*ParseStyle)(AIStyleParser parser, AIArtStyleHandle style); // 2
   SuiteTrap gap3[2];
   // 5, 6, 7: counts of the parsed style (not error codes): its effects before the paint, its
   // effects after the paint, its paint fields.
@@ -35,7 +35,7 @@ struct AIArtStyleParserSuite {
   int32_t (*CountPostEffects)(AIStyleParser parser);
   int32_t (*CountPaintFields)(AIStyleParser parser);
   SuiteTrap gap8[22];
-  AIErr (*CreateNewStyle)(AIStyleParser parser, AIArtStyleHandle* style);   // 30
+  AIErr (*CreateNewStyle)(AIStyleParser parser, AIArtStyleHandle* style); // 30
 };
 EDGE_PIN(AIArtStyleParserSuite, NewParser, 0);
 EDGE_PIN(AIArtStyleParserSuite, DisposeParser, 1);

@@ -2,7 +2,9 @@
 
 #include "sdk/Suite.h"
 
-namespace ai { class UnicodeString; }
+namespace ai {
+class UnicodeString;
+}
 
 #define kAIArtSuite "AI Art Suite"
 #define kAIArtSuiteVersion 1013
@@ -13,22 +15,22 @@ enum : int32_t { kArtSelected = 1, kArtLocked = 2, kArtHidden = 4, kArtIsClipMas
 struct AIArtSuite {
   // 0: new art of a type placed relative to a reference (null with kPlaceAboveAll).
   AIErr (*NewArt)(AIArtType type, AIPaintOrder paintOrder, AIArtHandle reference, AIArtHandle* art);
-  AIErr (*DisposeArt)(AIArtHandle art);                                                   // 1
-  AIErr (*ReorderArt)(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference);   // 2
+  AIErr (*DisposeArt)(AIArtHandle art);                                                 // 1
+  AIErr (*ReorderArt)(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference); // 2
   AIErr (*DuplicateArt)(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference,
-                        AIArtHandle* copy);                                               // 3
-  AIErr (*GetFirstArtOfLayer)(AILayerHandle layer, AIArtHandle* group);  // 4: the layer's art group
-  AIErr (*GetLayerOfArt)(AIArtHandle art, AILayerHandle* layer);                          // 5
-  AIErr (*GetArtType)(AIArtHandle art, AIArtType* type);                                  // 6
-  AIErr (*GetArtUserAttr)(AIArtHandle art, int32_t mask, int32_t* attributes);            // 7
-  AIErr (*SetArtUserAttr)(AIArtHandle art, int32_t mask, int32_t attributes);             // 8
+                        AIArtHandle* copy);                                    // 3
+  AIErr (*GetFirstArtOfLayer)(AILayerHandle layer, AIArtHandle* group);        // 4: the layer's art group
+  AIErr (*GetLayerOfArt)(AIArtHandle art, AILayerHandle* layer);               // 5
+  AIErr (*GetArtType)(AIArtHandle art, AIArtType* type);                       // 6
+  AIErr (*GetArtUserAttr)(AIArtHandle art, int32_t mask, int32_t* attributes); // 7
+  AIErr (*SetArtUserAttr)(AIArtHandle art, int32_t mask, int32_t attributes);  // 8
   SuiteTrap gap9[1];
-  AIErr (*GetArtFirstChild)(AIArtHandle art, AIArtHandle* child);                         // 10
-  AIErr (*GetArtSibling)(AIArtHandle art, AIArtHandle* sibling);                          // 11
+  AIErr (*GetArtFirstChild)(AIArtHandle art, AIArtHandle* child); // 10
+  AIErr (*GetArtSibling)(AIArtHandle art, AIArtHandle* sibling);  // 11
   SuiteTrap gap12[1];
-  AIErr (*GetArtBounds)(AIArtHandle art, AIRealRect* bounds);                             // 13
+  AIErr (*GetArtBounds)(AIArtHandle art, AIRealRect* bounds); // 13
   SuiteTrap gap14[19];
-  AIErr (*SetArtName)(AIArtHandle art, const ai::UnicodeString& name);                    // 33
+  AIErr (*SetArtName)(AIArtHandle art, const ai::UnicodeString& name);                     // 33
   AIErr (*GetArtName)(AIArtHandle art, ai::UnicodeString& name, ASBoolean* isDefaultName); // 34
 };
 EDGE_PIN(AIArtSuite, NewArt, 0);

@@ -6,20 +6,33 @@
 typedef int16_t AIColorTag;
 enum : int16_t {
   kGrayColor = 0,
-  kFourColor = 1,     // cyan, magenta, yellow, black
+  kFourColor = 1, // cyan, magenta, yellow, black
   kPattern = 2,
-  kCustomColor = 3,   // a named colour at a tint
+  kCustomColor = 3, // a named colour at a tint
   kGradient = 4,
-  kThreeColor = 5,    // red, green, blue
-  kNoneColor = 6      // no paint
+  kThreeColor = 5, // red, green, blue
+  kNoneColor = 6   // no paint
 };
 
-struct AIGrayColorStyle { AIReal gray; };
-struct AIFourColorStyle { AIReal cyan, magenta, yellow, black; };
-struct AIThreeColorStyle { AIReal red, green, blue; };
-struct AICustomColorStyle { AICustomColorHandle color; AIReal tint; };
-struct AIPatternStyle { AIPatternHandle pattern; };
-struct AIGradientStyle { AIGradientHandle gradient; };
+struct AIGrayColorStyle {
+  AIReal gray;
+};
+struct AIFourColorStyle {
+  AIReal cyan, magenta, yellow, black;
+};
+struct AIThreeColorStyle {
+  AIReal red, green, blue;
+};
+struct AICustomColorStyle {
+  AICustomColorHandle color;
+  AIReal tint;
+};
+struct AIPatternStyle {
+  AIPatternHandle pattern;
+};
+struct AIGradientStyle {
+  AIGradientHandle gradient;
+};
 
 union AIColorUnion {
   AIGrayColorStyle g;
@@ -38,11 +51,7 @@ struct AIColor {
 
 // Colour spaces of the colour conversion, with 1, 3 and 4 values.
 typedef int32_t AIColorConversionSpace;
-enum : int32_t {
-  kAIColorConvGraySpace = 1,
-  kAIColorConvRGBSpace = 2,
-  kAIColorConvCMYKSpace = 4
-};
+enum : int32_t { kAIColorConvGraySpace = 1, kAIColorConvRGBSpace = 2, kAIColorConvCMYKSpace = 4 };
 typedef AIReal AISampleComponent;
 
 struct AIColorConvertOptions {

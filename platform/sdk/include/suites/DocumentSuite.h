@@ -24,10 +24,10 @@ enum : int16_t { kDocGrayColor = 0, kDocRGBColor = 1, kDocCMYKColor = 2 };
 
 struct AIDocumentSuite {
   SuiteTrap gap0[7];
-  AIErr (*GetDocumentCropBox)(AIRealRect* cropBox);              // 7
-  AIErr (*SetDocumentCropBox)(const AIRealRect* cropBox);        // 8
+  AIErr (*GetDocumentCropBox)(AIRealRect* cropBox);       // 7
+  AIErr (*SetDocumentCropBox)(const AIRealRect* cropBox); // 8
   SuiteTrap gap9[4];
-  AIErr (*GetDocumentSetup)(AIDocumentSetup* setup);             // 13
+  AIErr (*GetDocumentSetup)(AIDocumentSetup* setup); // 13
   SuiteTrap gap14[8];
   // 22: the current document, null when none is open.
   AIErr (*GetDocument)(AIDocumentHandle* document);
@@ -35,7 +35,7 @@ struct AIDocumentSuite {
   // 26: the ruler origin; the artboard lies at its negation.
   AIErr (*GetDocumentRulerOrigin)(AIRealPoint* origin);
   SuiteTrap gap27[5];
-  AIErr (*GetDocumentColorModel)(int16_t* colorModel);           // 32
+  AIErr (*GetDocumentColorModel)(int16_t* colorModel); // 32
 };
 EDGE_PIN(AIDocumentSuite, GetDocumentCropBox, 7);
 EDGE_PIN(AIDocumentSuite, SetDocumentCropBox, 8);

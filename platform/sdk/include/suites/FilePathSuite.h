@@ -2,7 +2,9 @@
 
 #include "sdk/Suite.h"
 
-namespace ai { class UnicodeString; }
+namespace ai {
+class UnicodeString;
+}
 
 #define kAIFilePathSuite "AI File Path Suite"
 #define kAIFilePathSuiteVersion 1002
@@ -10,8 +12,8 @@ namespace ai { class UnicodeString; }
 struct AIFilePathSuite {
   // 0: a new path from a platform file reference.
   AIErr (*NewFromPlatformReference)(const SPPlatformFileReference* location, AIFilePathHandle* path);
-  AIErr (*DisposePath)(AIFilePathHandle path);                                          // 1
-  AIErr (*CopyPath)(AIFilePathHandle path, AIFilePathHandle* copy);                      // 2
+  AIErr (*DisposePath)(AIFilePathHandle path);                      // 1
+  AIErr (*CopyPath)(AIFilePathHandle path, AIFilePathHandle* copy); // 2
   // 3: the folder that holds the path, ending with a separator.
   AIErr (*GetDirectory)(AIFilePathHandle path, ASBoolean displayName, ai::UnicodeString& out);
   // 4: the whole path.

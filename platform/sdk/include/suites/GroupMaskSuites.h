@@ -9,8 +9,8 @@
 #define kAIGroupSuiteName kAIGroupSuite
 
 struct AIGroupSuite {
-  AIErr (*GetGroupClipped)(AIArtHandle group, AIBoolean* clipped);   // 0: whether it is a clip group
-  AIErr (*SetGroupClipped)(AIArtHandle group, AIBoolean clipped);    // 1
+  AIErr (*GetGroupClipped)(AIArtHandle group, AIBoolean* clipped); // 0: whether it is a clip group
+  AIErr (*SetGroupClipped)(AIArtHandle group, AIBoolean clipped);  // 1
 };
 EDGE_PIN(AIGroupSuite, GetGroupClipped, 0);
 EDGE_PIN(AIGroupSuite, SetGroupClipped, 1);
@@ -22,9 +22,9 @@ EDGE_SUITE_SIZE(AIGroupSuite);
 
 struct AIMaskSuite {
   SuiteTrap gap0[2];
-  AIErr (*GetMask)(AIArtHandle art, AIMaskRef* mask);   // 2: null when the art has none
+  AIErr (*GetMask)(AIArtHandle art, AIMaskRef* mask); // 2: null when the art has none
   SuiteTrap gap3[9];
-  AIArtHandle (*GetArt)(AIMaskRef mask);                // 12: the mask's art (not an error code)
+  AIArtHandle (*GetArt)(AIMaskRef mask); // 12: the mask's art (not an error code)
 };
 EDGE_PIN(AIMaskSuite, GetMask, 2);
 EDGE_PIN(AIMaskSuite, GetArt, 12);
@@ -39,7 +39,7 @@ struct AIMaskFlattenerSuite {
   AIErr (*FlattenArt)(AIArtSet set, const AIFlatteningOptions* options, AIPaintOrder paintOrder,
                       AIArtHandle reference);
   SuiteTrap gap1[4];
-  AIErr (*ReportError)(AIErr error);   // 5: tells the user about a flattening error
+  AIErr (*ReportError)(AIErr error); // 5: tells the user about a flattening error
 };
 EDGE_PIN(AIMaskFlattenerSuite, FlattenArt, 0);
 EDGE_PIN(AIMaskFlattenerSuite, ReportError, 5);

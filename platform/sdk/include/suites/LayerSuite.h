@@ -2,27 +2,29 @@
 
 #include "sdk/Suite.h"
 
-namespace ai { class UnicodeString; }
+namespace ai {
+class UnicodeString;
+}
 
 #define kAILayerSuite "AI Layer Suite"
 #define kAILayerSuiteVersion 1011
 
 struct AILayerSuite {
-  AIErr (*CountLayers)(int32_t* count);                                  // 0: top-level layers
-  AIErr (*GetNthLayer)(int32_t index, AILayerHandle* layer);             // 1: from 0
+  AIErr (*CountLayers)(int32_t* count);                      // 0: top-level layers
+  AIErr (*GetNthLayer)(int32_t index, AILayerHandle* layer); // 1: from 0
   SuiteTrap gap2[3];
-  AIErr (*GetNextLayer)(AILayerHandle layer, AILayerHandle* next);       // 5: next sibling, null after the last
+  AIErr (*GetNextLayer)(AILayerHandle layer, AILayerHandle* next); // 5: next sibling, null after the last
   // 6: a new layer placed relative to a reference layer (null with kPlaceAboveAll).
   AIErr (*InsertLayer)(AILayerHandle reference, AIPaintOrder paintOrder, AILayerHandle* layer);
   SuiteTrap gap7[1];
-  AIErr (*GetLayerTitle)(AILayerHandle layer, ai::UnicodeString& title);         // 8
-  AIErr (*SetLayerTitle)(AILayerHandle layer, const ai::UnicodeString& title);   // 9
+  AIErr (*GetLayerTitle)(AILayerHandle layer, ai::UnicodeString& title);       // 8
+  AIErr (*SetLayerTitle)(AILayerHandle layer, const ai::UnicodeString& title); // 9
   SuiteTrap gap10[2];
-  AIErr (*GetLayerVisible)(AILayerHandle layer, AIBoolean* visible);     // 12
+  AIErr (*GetLayerVisible)(AILayerHandle layer, AIBoolean* visible); // 12
   SuiteTrap gap13[4];
-  AIErr (*SetLayerEditable)(AILayerHandle layer, AIBoolean editable);    // 17
+  AIErr (*SetLayerEditable)(AILayerHandle layer, AIBoolean editable); // 17
   SuiteTrap gap18[7];
-  AIErr (*LayerHasArt)(AILayerHandle layer, AIBoolean* hasArt);          // 25
+  AIErr (*LayerHasArt)(AILayerHandle layer, AIBoolean* hasArt); // 25
   SuiteTrap gap26[8];
   AIErr (*GetLayerFirstChild)(AILayerHandle layer, AILayerHandle* child); // 34: null when none
 };

@@ -2,7 +2,9 @@
 
 #include "sdk/Suite.h"
 
-namespace ai { class UnicodeString; }
+namespace ai {
+class UnicodeString;
+}
 
 #define kAIMenuSuite "AI Menu Suite"
 #define kAIMenuSuiteVersion 1008
@@ -12,12 +14,16 @@ typedef int32_t AIMenuGroupOption;
 
 // What an added item is and where it goes.
 struct AIPlatformAddMenuItemDataUS {
-  const char* groupName;              // the menu group that receives the item
-  const ai::UnicodeString& itemText;  // its title
+  const char* groupName;             // the menu group that receives the item
+  const ai::UnicodeString& itemText; // its title
 };
 
 // Modifier bits of a command key.
-enum : int16_t { kMenuItemCmdShiftModifier = 1, kMenuItemCmdOptionModifier = 2, kMenuItemCmdControlModifier = 4 };
+enum : int16_t {
+  kMenuItemCmdShiftModifier = 1,
+  kMenuItemCmdOptionModifier = 2,
+  kMenuItemCmdControlModifier = 4
+};
 
 struct AIMenuSuite {
   // 0: adds an item; name may be null (the host makes one up); *item receives it.

@@ -5,8 +5,8 @@
 #include "sdk/Suite.h"
 
 #define EDGE_TRAP_SUITE(Type, suiteName, suiteVersion) \
-  typedef TrapOnlySuite Type;                           \
-  constexpr const char* k##Type##Name = suiteName;      \
+  typedef TrapOnlySuite Type;                          \
+  constexpr const char* k##Type##Name = suiteName;     \
   constexpr int32_t k##Type##Version = suiteVersion
 
 EDGE_TRAP_SUITE(SPAccessSuite, "SP Access Suite", 3);

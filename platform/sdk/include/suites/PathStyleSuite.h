@@ -8,7 +8,7 @@
 
 struct AIPathStyleSuite {
   SuiteTrap gap0[1];
-  AIErr (*SetPathStyle)(AIArtHandle art, const AIPathStyle* style);    // 1
+  AIErr (*SetPathStyle)(AIArtHandle art, const AIPathStyle* style); // 1
 };
 EDGE_PIN(AIPathStyleSuite, SetPathStyle, 1);
 EDGE_SUITE_SIZE(AIPathStyleSuite);

@@ -14,7 +14,7 @@ struct AIPathSegment {
 constexpr int kMaxDashComponents = 6;
 
 struct AIDashStyle {
-  int16_t length;  // count of dash lengths in use; 0 is a solid line
+  int16_t length; // count of dash lengths in use; 0 is a solid line
   AIReal offset;
   AIReal array[kMaxDashComponents];
 };

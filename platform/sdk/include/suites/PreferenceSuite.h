@@ -8,12 +8,12 @@
 // Preferences by prefix (null for the host's own) and key. A read of a key that holds nothing
 // answers 0 and leaves the variable or buffer as it was.
 struct AIPreferenceSuite {
-  AIErr (*GetBooleanPreference)(const char* prefix, const char* key, ASBoolean* value);   // 0
-  AIErr (*PutBooleanPreference)(const char* prefix, const char* key, ASBoolean value);    // 1
-  AIErr (*GetIntegerPreference)(const char* prefix, const char* key, int32_t* value);     // 2
-  AIErr (*PutIntegerPreference)(const char* prefix, const char* key, int32_t value);      // 3
-  AIErr (*GetRealPreference)(const char* prefix, const char* key, double* value);         // 4
-  AIErr (*PutRealPreference)(const char* prefix, const char* key, double value);          // 5
+  AIErr (*GetBooleanPreference)(const char* prefix, const char* key, ASBoolean* value); // 0
+  AIErr (*PutBooleanPreference)(const char* prefix, const char* key, ASBoolean value);  // 1
+  AIErr (*GetIntegerPreference)(const char* prefix, const char* key, int32_t* value);   // 2
+  AIErr (*PutIntegerPreference)(const char* prefix, const char* key, int32_t value);    // 3
+  AIErr (*GetRealPreference)(const char* prefix, const char* key, double* value);       // 4
+  AIErr (*PutRealPreference)(const char* prefix, const char* key, double value);        // 5
   SuiteTrap gap6[4];
   // 10: copies at most size bytes of the stored text into buffer, with a terminating zero only
   // when there is room for it.

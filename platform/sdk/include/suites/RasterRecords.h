@@ -19,10 +19,10 @@ enum : int16_t { kGrayColorSpace = 0, kRGBColorSpace = 1, kCMYKColorSpace = 2 };
 struct AIRasterRecord {
   uint16_t flags;
   AIRasterBounds bounds;
-  int32_t byteWidth;            // bytes of one pixel row
+  int32_t byteWidth; // bytes of one pixel row
   int16_t colorSpace;
   int16_t bitsPerPixel;
-  int16_t originalColorSpace;   // the last 16-bit field: kept as the host gives it
+  int16_t originalColorSpace; // the last 16-bit field: kept as the host gives it
 };
 
 // A box of pixels and a range of channels: bottom, right and back are one past the last.
@@ -39,11 +39,11 @@ constexpr int kMaxChannels = 32;
 
 // Pixels in memory.
 struct AITile {
-  void* data;              // a host memory block
-  AISlice bounds;          // where the tile lies, in the raster's pixels
+  void* data;     // a host memory block
+  AISlice bounds; // where the tile lies, in the raster's pixels
   int32_t rowBytes;
   int32_t colBytes;
-  int32_t planeBytes;      // 0: channels interleaved
+  int32_t planeBytes; // 0: channels interleaved
   int16_t channelInterleave[kMaxChannels];
 };
 
@@ -52,7 +52,7 @@ enum : int32_t { kRasterizeAGrayscale = 6, kRasterizeARGB = 4, kRasterizeACMYK =
 
 struct AIRasterizeSettings {
   int32_t type;
-  AIReal resolution;       // pixels per inch
+  AIReal resolution; // pixels per inch
   int16_t antialiasing;
   int32_t options;
   AIColorConvertOptions ccoptions;
@@ -65,7 +65,7 @@ typedef ASBoolean (*AIRasterizeProgressProc)(long current, long total);
 // Options of the transparency flattener.
 struct AIFlatteningOptions {
   int32_t flags;
-  int16_t balance;             // 0 all raster .. 100 all vector
+  int16_t balance; // 0 all raster .. 100 all vector
   AIReal rasterResolution;
   AIReal meshResolution;
 };

@@ -13,7 +13,8 @@ struct AIShapeConstructionSuite {
                             AIBoolean reversed, AIBoolean circumscribed, AIArtHandle* art);
   SuiteTrap gap4[2];
   // 6: a closed rectangle by its edges.
-  AIErr (*NewRect)(AIReal top, AIReal left, AIReal bottom, AIReal right, AIBoolean reversed, AIArtHandle* art);
+  AIErr (*NewRect)(AIReal top, AIReal left, AIReal bottom, AIReal right, AIBoolean reversed,
+                   AIArtHandle* art);
   // 7: a closed rectangle of the given width and height centred on a point.
   AIErr (*NewCenteredRect)(AIReal centerH, AIReal centerV, AIReal width, AIReal height, AIBoolean reversed,
                            AIArtHandle* art);

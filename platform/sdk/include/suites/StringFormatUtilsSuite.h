@@ -2,7 +2,9 @@
 
 #include "sdk/Suite.h"
 
-namespace ai { class UnicodeString; }
+namespace ai {
+class UnicodeString;
+}
 
 #define kAIStringFormatUtilsSuite "AI String Format Utils Suite"
 #define kAIStringFormatUtilsSuiteVersion 1001

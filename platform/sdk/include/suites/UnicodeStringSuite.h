@@ -10,12 +10,12 @@ struct AIUnicodeStringSuite {
   // 0: a new string from bytes in an encoding (0 and 1 are both UTF-8 here).
   AIErr (*NewString)(const char* bytes, int32_t byteCount, AICharacterEncoding encoding,
                      AIUnicodeStringHandle* string);
-  AIErr (*DisposeString)(AIUnicodeStringHandle string);                                  // 1
-  AIErr (*CopyString)(AIUnicodeStringHandle string, AIUnicodeStringHandle* copy);        // 2
+  AIErr (*DisposeString)(AIUnicodeStringHandle string);                           // 1
+  AIErr (*CopyString)(AIUnicodeStringHandle string, AIUnicodeStringHandle* copy); // 2
   // 3: the text in an encoding: copies at most size bytes (no terminating zero) and tells the
   // full length in bytes; buffer may be null to ask for the length only.
-  AIErr (*GetBytes)(AIUnicodeStringHandle string, AICharacterEncoding encoding, char* buffer,
-                    int32_t size, int32_t* length);
+  AIErr (*GetBytes)(AIUnicodeStringHandle string, AICharacterEncoding encoding, char* buffer, int32_t size,
+                    int32_t* length);
   // 4: the length in UTF-16 code units, as a Unicode string counts its characters.
   AIErr (*GetLength)(AIUnicodeStringHandle string, int32_t* length);
   // 5: -1, 0 or 1 as a sorts before, equal to or after b.

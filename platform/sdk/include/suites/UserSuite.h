@@ -2,7 +2,9 @@
 
 #include "sdk/Suite.h"
 
-namespace ai { class UnicodeString; }
+namespace ai {
+class UnicodeString;
+}
 
 #define kAIUserSuite "AI User Suite"
 #define kAIUserSuiteVersion 1008
@@ -10,11 +12,11 @@ namespace ai { class UnicodeString; }
 struct AIUserSuite {
   // 0: whether the user asked to cancel (a boolean, not an error code).
   AIBoolean (*Cancel)();
-  AIErr (*UpdateProgress)(int32_t current, int32_t max);            // 1
-  AIErr (*SetProgressText)(const ai::UnicodeString& text);          // 2
-  AIErr (*CloseProgress)();                                         // 3
+  AIErr (*UpdateProgress)(int32_t current, int32_t max);   // 1
+  AIErr (*SetProgressText)(const ai::UnicodeString& text); // 2
+  AIErr (*CloseProgress)();                                // 3
   SuiteTrap gap4[11];
-  AIErr (*AppIdle)();                                               // 15: lets the host refresh
+  AIErr (*AppIdle)(); // 15: lets the host refresh
 };
 EDGE_PIN(AIUserSuite, Cancel, 0);
 EDGE_PIN(AIUserSuite, UpdateProgress, 1);
