@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libxml2-dev libboost-dev qtbase5-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth
   locales-all
 )

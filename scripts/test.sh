@@ -4,5 +4,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${EDGELOFT_BUILD_DIR:-$here/build}
 "$here/scripts/build.sh"
+"$here/scripts/check-format.sh"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300

@@ -14,9 +14,11 @@ typedef ASErr (*SuiteTrap)();
 // Every suite table is at most this many entries long; the host allocates this many for each suite.
 constexpr std::size_t kSuiteMaxEntries = 64;
 
-#define EDGE_PIN(Suite, field, N)                                                                 \
-  static_assert(offsetof(Suite, field) == (N) * sizeof(void*), #Suite "::" #field " must sit at " \
-                                                                                  "position " #N)
+// The formatter splits this message differently on each run: it keeps the one line.
+// clang-format off
+#define EDGE_PIN(Suite, field, N) \
+  static_assert(offsetof(Suite, field) == (N) * sizeof(void*), #Suite "::" #field " must sit at position " #N)
+// clang-format on
 
 #define EDGE_SUITE_SIZE(Suite) \
   static_assert(sizeof(Suite) <= kSuiteMaxEntries * sizeof(void*), #Suite " is too long")
