@@ -1,10 +1,14 @@
 // edgeloft-host: loads a plug-in bundle into the stand-in host, starts it, lists what it
 // registered, delivers the messages asked for and shuts it down.
+//
+// main parses the command line into Options and then runs the named steps of Run in order; each
+// step answers an exit status, and the first failure is the one the program ends with.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "DocumentCommands.h"
@@ -35,6 +39,27 @@ const char* kUsage =
     "Exit status: 0 success; 1 a message answered an error; 2 bad usage; 3 the bundle did not load or\n"
     "start.\n";
 
+// One message to deliver: the option that asked for it ("--menu", ...) and its value.
+struct Message {
+  std::string option;
+  std::string name;
+};
+
+// Everything the command line says, before anything runs.
+struct Options {
+  std::string bundle;
+  std::string locale = "en_US";
+  bool quiet = false;
+  bool record = false;
+  std::vector<Message> messages; // in the order given
+  edgehost::app::DocumentOptions documents;
+};
+
+// Keeps the first failure: a later step's status never hides an earlier one.
+void Keep(int& status, int next) {
+  if (status == kExitOk) status = next;
+}
+
 std::string Code(ASErr code) {
   uint32_t u = static_cast<uint32_t>(code);
   char c[5] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u), 0};
@@ -44,6 +69,58 @@ std::string Code(ASErr code) {
   if (printable && code != 0) text += std::string(" ('") + c + "')";
   return text;
 }
+
+// ---- parsing ----
+
+bool IsMessageOption(const std::string& arg) {
+  return arg == "--menu" || arg == "--update" || arg == "--timer" || arg == "--notify" || arg == "--play";
+}
+
+// Fills options from the command line. Answers -1 to go on, or the status to exit with at once
+// (--help, bad usage), after saying why.
+int ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* option) -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(std::string(option) + " needs a value");
+      return argv[++i];
+    };
+    try {
+      if (arg == "-h" || arg == "--help") {
+        std::fputs(kUsage, stdout);
+        std::fputs(edgehost::app::kDocumentUsage, stdout);
+        return kExitOk;
+      } else if (arg == "--locale") {
+        options.locale = value("--locale");
+      } else if (arg == "--record") {
+        options.record = true;
+      } else if (arg == "-q" || arg == "--quiet") {
+        options.quiet = true;
+      } else if (IsMessageOption(arg)) {
+        options.messages.push_back({arg, value(arg.c_str())});
+      } else if (edgehost::app::ParseDocumentOption(arg, value, options.documents)) {
+      } else if (!arg.empty() && arg[0] == '-') {
+        std::fprintf(stderr, "edgeloft-host: unknown option %s (see --help)\n", arg.c_str());
+        return kExitUsage;
+      } else if (options.bundle.empty()) {
+        options.bundle = arg;
+      } else {
+        std::fprintf(stderr, "edgeloft-host: one bundle only (see --help)\n");
+        return kExitUsage;
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+      return kExitUsage;
+    }
+  }
+  if (options.bundle.empty()) {
+    std::fprintf(stderr, "edgeloft-host: no bundle given (see --help)\n");
+    return kExitUsage;
+  }
+  return -1;
+}
+
+// ---- what the plug-in registered ----
 
 std::string KeyText(char cmd, int16_t modifiers) {
   if (cmd == 0) return std::string();
@@ -81,142 +158,141 @@ void FlushAlerts(edgehost::Host& host) {
   host.clearAlerts();
 }
 
-// The document options live in DocumentCommands.cpp; a bad value ends the program here.
-bool ParseDocumentOptionOrExit(const std::string& arg, const std::function<std::string(const char*)>& value,
-                               edgehost::app::DocumentOptions& documents) {
+// ---- the steps ----
+
+int StartPlugin(edgehost::Host& host, const Options& options) {
+  host.setLocale(options.locale == "none" ? std::string() : options.locale);
+  host.setRecording(options.record);
   try {
-    return edgehost::app::ParseDocumentOption(arg, value, documents);
-  } catch (const std::exception& e) {
+    host.loadBundle(options.bundle);
+  } catch (const edgehost::HostError& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
-    std::exit(kExitUsage);
+    return kExitLoad;
   }
+  ASErr answer = host.startup();
+  FlushAlerts(host);
+  if (answer != kNoErr || host.pluginGlobals() == nullptr) {
+    std::fprintf(stderr, "edgeloft-host: the plug-in did not start: %s\n", Code(answer).c_str());
+    return kExitLoad;
+  }
+  host.notify(kAIApplicationStartedNotifier);
+  FlushAlerts(host);
+  if (!options.quiet) List(host);
+  return kExitOk;
+}
+
+int OpenDocument(const Options& options) {
+  return edgehost::app::OpenDocumentFile(options.documents) == 0 ? kExitOk : kExitUsage;
+}
+
+// A message's answer, or kExitUsage after saying why it could not be sent.
+struct Delivery {
+  int status;
+  ASErr answer;
+};
+
+Delivery SendMenu(edgehost::Host& host, const Message& message) {
+  auto item = host.findMenuItem(message.name);
+  if (!item) {
+    std::fprintf(stderr, "edgeloft-host: no menu item titled \"%s\"\n", message.name.c_str());
+    return {kExitUsage, kNoErr};
+  }
+  if (message.option == "--menu") return {kExitOk, host.goMenuItem(item->handle)};
+  ASErr answer = host.updateMenuItem(item->handle);
+  if ((item = host.findMenuItem(message.name)))
+    std::printf("menu item \"%s\" is %s\n", message.name.c_str(), item->enabled ? "enabled" : "disabled");
+  return {kExitOk, answer};
+}
+
+Delivery SendTimer(edgehost::Host& host, const Message& message) {
+  for (const auto& timer : host.timers())
+    if (timer.name == message.name) return {kExitOk, host.goTimer(timer.handle)};
+  std::fprintf(stderr, "edgeloft-host: no timer named \"%s\"\n", message.name.c_str());
+  return {kExitUsage, kNoErr};
+}
+
+Delivery PlayStep(edgehost::Host& host, const Message& message) {
+  const std::string& name = message.name;
+  char* end = nullptr;
+  unsigned long index = std::strtoul(name.c_str(), &end, 10);
+  if (name.empty() || *end != '\0' || index >= host.recordedSteps().size()) {
+    std::fprintf(stderr, "edgeloft-host: no recorded step %s\n", name.c_str());
+    return {kExitUsage, kNoErr};
+  }
+  return {kExitOk, host.playRecordedStep(index)};
+}
+
+Delivery Send(edgehost::Host& host, const Message& message) {
+  if (message.option == "--menu" || message.option == "--update") return SendMenu(host, message);
+  if (message.option == "--timer") return SendTimer(host, message);
+  if (message.option == "--play") return PlayStep(host, message);
+  return {kExitOk, host.notify(message.name)};
+}
+
+// Delivers the messages in order; a message that cannot be sent ends the delivery.
+int DeliverMessages(edgehost::Host& host, const Options& options) {
+  int status = kExitOk;
+  for (const Message& message : options.messages) {
+    Delivery d = Send(host, message);
+    if (d.status != kExitOk) return d.status;
+    FlushAlerts(host);
+    std::printf("%s %s: %s\n", message.option.c_str() + 2, message.name.c_str(), Code(d.answer).c_str());
+    if (d.answer != kNoErr) Keep(status, kExitPluginError);
+  }
+  return status;
+}
+
+int Finish(edgehost::Host& host, const Options& options) {
+  if (!options.documents.finish) return kExitOk;
+  int finished = edgehost::app::RunFinishing(host, options.documents);
+  FlushAlerts(host);
+  if (finished == 0) return kExitOk;
+  return finished == 2 ? kExitUsage : kExitPluginError;
+}
+
+void ReportRecording(const edgehost::Host& host, const Options& options) {
+  if (options.record) std::printf("recorded steps: %zu\n", host.recordedSteps().size());
+}
+
+int WriteResults(const Options& options) {
+  int written = edgehost::app::WriteResults(options.documents);
+  if (written == 0) return kExitOk;
+  return written == 2 ? kExitUsage : kExitPluginError;
+}
+
+int ShutDown(edgehost::Host& host) {
+  ASErr down = host.shutdown();
+  FlushAlerts(host);
+  int status = kExitOk;
+  if (down != kNoErr) {
+    std::fprintf(stderr, "edgeloft-host: shutdown answered %s\n", Code(down).c_str());
+    status = kExitPluginError;
+  }
+  for (const std::string& call : host.unexpectedCalls())
+    std::fprintf(stderr, "edgeloft-host: %s\n", call.c_str());
+  return status;
+}
+
+int Run(const Options& options) {
+  edgehost::Host host;
+  if (int started = StartPlugin(host, options)) return started;
+  if (int opened = OpenDocument(options)) return opened;
+  int status = DeliverMessages(host, options);
+  if (status == kExitOk) status = Finish(host, options);
+  ReportRecording(host, options);
+  Keep(status, WriteResults(options));
+  Keep(status, ShutDown(host));
+  return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string bundle, locale = "en_US";
-  bool quiet = false, record = false;
-  std::vector<std::pair<std::string, std::string>> messages;
-  edgehost::app::DocumentOptions documents;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](const char* option) -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "edgeloft-host: %s needs a value\n", option);
-        std::exit(kExitUsage);
-      }
-      return argv[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      std::fputs(edgehost::app::kDocumentUsage, stdout);
-      return kExitOk;
-    } else if (arg == "--locale") {
-      locale = value("--locale");
-    } else if (arg == "--record") {
-      record = true;
-    } else if (arg == "-q" || arg == "--quiet") {
-      quiet = true;
-    } else if (arg == "--menu" || arg == "--update" || arg == "--timer" || arg == "--notify" ||
-               arg == "--play") {
-      messages.emplace_back(arg, value(arg.c_str()));
-    } else if (ParseDocumentOptionOrExit(arg, value, documents)) {
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "edgeloft-host: unknown option %s (see --help)\n", arg.c_str());
-      return kExitUsage;
-    } else if (bundle.empty()) {
-      bundle = arg;
-    } else {
-      std::fprintf(stderr, "edgeloft-host: one bundle only (see --help)\n");
-      return kExitUsage;
-    }
-  }
-  if (bundle.empty()) {
-    std::fprintf(stderr, "edgeloft-host: no bundle given (see --help)\n");
-    return kExitUsage;
-  }
-
+  Options options;
+  int parsed = ParseOptions(argc, argv, options);
+  if (parsed >= 0) return parsed;
   try {
-    edgehost::Host host;
-    host.setLocale(locale == "none" ? std::string() : locale);
-    host.setRecording(record);
-    try {
-      host.loadBundle(bundle);
-    } catch (const edgehost::HostError& e) {
-      std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
-      return kExitLoad;
-    }
-    ASErr answer = host.startup();
-    FlushAlerts(host);
-    if (answer != kNoErr || host.pluginGlobals() == nullptr) {
-      std::fprintf(stderr, "edgeloft-host: the plug-in did not start: %s\n", Code(answer).c_str());
-      return kExitLoad;
-    }
-    host.notify(kAIApplicationStartedNotifier);
-    FlushAlerts(host);
-    if (!quiet) List(host);
-    if (edgehost::app::OpenDocumentFile(documents) != 0) return kExitUsage;
-
-    int status = kExitOk;
-    for (const auto& message : messages) {
-      ASErr result = kNoErr;
-      const std::string& what = message.first;
-      const std::string& name = message.second;
-      if (what == "--menu" || what == "--update") {
-        auto item = host.findMenuItem(name);
-        if (!item) {
-          std::fprintf(stderr, "edgeloft-host: no menu item titled \"%s\"\n", name.c_str());
-          status = kExitUsage;
-          break;
-        }
-        result = what == "--menu" ? host.goMenuItem(item->handle) : host.updateMenuItem(item->handle);
-        if (what == "--update" && (item = host.findMenuItem(name)))
-          std::printf("menu item \"%s\" is %s\n", name.c_str(), item->enabled ? "enabled" : "disabled");
-      } else if (what == "--timer") {
-        AITimerHandle timer = nullptr;
-        for (const auto& t : host.timers())
-          if (t.name == name) timer = t.handle;
-        if (timer == nullptr) {
-          std::fprintf(stderr, "edgeloft-host: no timer named \"%s\"\n", name.c_str());
-          status = kExitUsage;
-          break;
-        }
-        result = host.goTimer(timer);
-      } else if (what == "--notify") {
-        result = host.notify(name);
-      } else if (what == "--play") {
-        char* end = nullptr;
-        unsigned long index = std::strtoul(name.c_str(), &end, 10);
-        if (name.empty() || *end != '\0' || index >= host.recordedSteps().size()) {
-          std::fprintf(stderr, "edgeloft-host: no recorded step %s\n", name.c_str());
-          status = kExitUsage;
-          break;
-        }
-        result = host.playRecordedStep(index);
-      }
-      FlushAlerts(host);
-      std::printf("%s %s: %s\n", what.c_str() + 2, name.c_str(), Code(result).c_str());
-      if (result != kNoErr) status = kExitPluginError;
-    }
-    if (documents.finish && status == kExitOk) {
-      int finished = edgehost::app::RunFinishing(host, documents);
-      FlushAlerts(host);
-      if (finished != 0) status = finished == 2 ? kExitUsage : kExitPluginError;
-    }
-    if (record) std::printf("recorded steps: %zu\n", host.recordedSteps().size());
-    if (int written = edgehost::app::WriteResults(documents))
-      if (status == kExitOk) status = written == 2 ? kExitUsage : kExitPluginError;
-
-    ASErr down = host.shutdown();
-    FlushAlerts(host);
-    if (down != kNoErr) {
-      std::fprintf(stderr, "edgeloft-host: shutdown answered %s\n", Code(down).c_str());
-      if (status == kExitOk) status = kExitPluginError;
-    }
-    for (const std::string& call : host.unexpectedCalls())
-      std::fprintf(stderr, "edgeloft-host: %s\n", call.c_str());
-    return status;
+    return Run(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
     return kExitLoad;
