@@ -29,6 +29,7 @@ Document richDocument() {
   hidden->layer() = {"Hidden", false, true, false};
   Art* sub = doc.insertLayer(art, Placement::InsideTop);
   sub->layer().title = "Sub";
+  sub->clipGroup = true; // a clipped layer
   Art* subsub = doc.insertLayer(sub, Placement::InsideTop);
   subsub->layer().title = "";
 
@@ -44,6 +45,7 @@ Document richDocument() {
   p->style.stroke = {Color::cmyk(0, 0, 0, 1), true, 0.5, {4, 4, 1.5}, 2, 1, 2, 4};
   p->style.evenOdd = true;
   p->style.resolution = 2400;
+  p->name = "Frame \"1\" & <ü>";
 
   Art* open = doc.newArt(ArtType::Path, Placement::InsideBottom, art);
   open->segments = {Segment::straight({1, 1}, false), Segment::straight({2, 2}, false)};
@@ -57,6 +59,7 @@ Document richDocument() {
   Art* clip = doc.newArt(ArtType::Group, Placement::InsideTop, subsub);
   clip->clipGroup = true;
   clip->attributes = kAttrLocked;
+  clip->name = "Clip";
   Art* cp = doc.newArt(ArtType::Path, Placement::InsideTop, clip);
   cp->segments = rectSegments({0, 0, 5, 5}, false);
   cp->closed = true;
@@ -173,6 +176,8 @@ TEST(DocumentFile, BadFilesAreRefusedWithAReason) {
             "0\"/></layer>"),
        "0 to 32767"},
       {wrap("<layer><group><layer/></group></layer>"), "only be inside another <layer>"},
+      {wrap("<layer clip=\"maybe\"/>"), "true or false"},
+      {wrap("<layer name=\"x\"/>"), "unknown attribute \"name\""},
       {wrap("<layer current=\"true\"/><layer current=\"yes\"/>"), "true or false"},
       {"<edgehost-document version=\"2\"/>", "version 2"},
   };
@@ -210,6 +215,48 @@ TEST(DocumentFile, SamplesLoadAndRoundTrip) {
     auto back = parseDocument(serializeDocument(*doc));
     EXPECT_EQ(Document::describeDifference(*back, *doc), "");
   }
+}
+
+namespace {
+
+// The XML examples of the format's README, in order.
+std::vector<std::string> readmeExamples() {
+  std::ifstream in(std::string(EDGELOFT_SAMPLES_DIR) + "/../platform/document/README.md");
+  std::stringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  std::vector<std::string> out;
+  for (auto begin = text.find("```xml\n"); begin != std::string::npos; begin = text.find("```xml\n", begin)) {
+    begin += 7;
+    auto end = text.find("```", begin);
+    out.push_back(text.substr(begin, end - begin));
+    begin = end + 3;
+  }
+  return out;
+}
+
+} // namespace
+
+TEST(DocumentFile, EveryReadmeExampleReadsAndRoundTrips) {
+  auto examples = readmeExamples();
+  ASSERT_GE(examples.size(), 2u);
+  for (const std::string& xml : examples) {
+    auto doc = parseDocument(xml);
+    auto back = parseDocument(serializeDocument(*doc));
+    EXPECT_EQ(Document::describeDifference(*back, *doc), "") << xml;
+  }
+}
+
+TEST(DocumentFile, ReadmeBandExampleIsAClippedLayerWithNamedArt) {
+  auto doc = parseDocument(readmeExamples().at(1));
+  const Art* band = Document::firstChildLayer(Document::firstChildLayer(doc->layerAt(0)));
+  ASSERT_TRUE(band);
+  EXPECT_EQ(band->layer().title, "<Group>");
+  EXPECT_TRUE(band->clipGroup);
+  EXPECT_EQ(band->children()[0]->attributes, std::uint32_t(kAttrClipPath));
+  EXPECT_EQ(band->children()[1]->name, "Artwork");
+  EXPECT_EQ(band->children()[1]->children()[0]->name, "Sky");
+  EXPECT_EQ(*bounds(*band), (Rect{-9, 0, 0, 100})) << "a clip group's bounds are its clip path's";
 }
 
 TEST(DocumentFile, ReadmeExampleIsAValidDocument) {

@@ -180,3 +180,21 @@ TEST_F(Render, PdfPageIsTheCropBoxWithVectors) {
   std::filesystem::remove(png);
   EXPECT_THROW(renderPng(doc, "/nonexistent/x.png", exact()), RenderError);
 }
+
+TEST_F(Render, AClippedLayerClipsItsArtAndItsSublayers) {
+  Document doc;
+  doc.artboardSize = {20, 10};
+  Art* layer = doc.layerAt(0);
+  layer->clipGroup = true;
+  Art* sub = doc.insertLayer(layer, Placement::InsideTop);
+  box(doc, sub, {0, 0, 20, 10}, Color::rgb(0, 0, 1));
+  box(doc, layer, {0, 5, 20, 10}, Color::rgb(1, 0, 0));
+  Art* clip = box(doc, layer, {5, 0, 15, 10}, Color::rgb(0, 1, 0));
+  clip->attributes = kAttrClipPath;
+  QImage img = renderImage(doc, exact());
+  expectPixel(img, 2, 2, 255, 255, 255); // outside the clip: nothing
+  expectPixel(img, 17, 7, 255, 255, 255);
+  expectPixel(img, 7, 2, 255, 0, 0);  // the layer's own art, top half
+  expectPixel(img, 7, 7, 0, 0, 255);  // the sublayer's, bottom half
+  expectPixel(img, 14, 7, 0, 0, 255); // the clip path itself is not painted
+}

@@ -104,6 +104,7 @@ std::unique_ptr<Art> Art::clone() const {
   copy->layer_ = layer_;
   copy->attributes = attributes;
   copy->clipGroup = clipGroup;
+  copy->name = name;
   copy->segments = segments;
   copy->closed = closed;
   copy->style = style;
@@ -116,6 +117,42 @@ std::unique_ptr<Art> Art::clone() const {
     copy->children_.back()->parent_ = copy.get();
   }
   return copy;
+}
+
+const std::string& nameOf(const Art& art) {
+  return art.isLayer() ? art.layer().title : art.name;
+}
+
+void setNameOf(Art& art, const std::string& name) {
+  (art.isLayer() ? art.layer().title : art.name) = name;
+}
+
+std::uint32_t attributesOf(const Art& art) {
+  if (!art.isLayer()) return art.attributes;
+  std::uint32_t a = 0;
+  if (!art.layer().visible) a |= kAttrHidden;
+  if (art.layer().locked) a |= kAttrLocked;
+  return a;
+}
+
+void setAttributesOf(Art& art, std::uint32_t mask, std::uint32_t value) {
+  const std::uint32_t settable = kAttrLocked | kAttrHidden | kAttrClipPath;
+  if (mask & ~settable) throw DocumentError("only the locked, hidden and clip path attributes can be set");
+  std::uint32_t next = (attributesOf(art) & ~mask) | (value & mask);
+  if ((next & kAttrClipPath) && (art.isLayer() || art.type() == ArtType::Raster))
+    throw DocumentError("a layer's art group or a raster cannot be a clip path");
+  if (art.isLayer()) {
+    art.layer().visible = !(next & kAttrHidden);
+    art.layer().locked = next & kAttrLocked;
+  } else {
+    art.attributes = next;
+  }
+}
+
+bool layerHasArt(const Art& layer) {
+  for (const auto& child : layer.children())
+    if (!child->isLayer() || layerHasArt(*child)) return true;
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -359,6 +396,7 @@ Art* Document::duplicate(const Art* art, Placement placement, Art* reference) {
       if (a->layer_) {
         if (!a->layer_->visible) a->attributes |= kAttrHidden;
         if (a->layer_->locked) a->attributes |= kAttrLocked;
+        a->name = a->layer_->title;
         a->layer_.reset();
       }
       for (const auto& child : a->children_) run(child.get());
@@ -398,6 +436,7 @@ std::string compareArt(const Art& a, const Art& b) {
   if (a.isLayer() != b.isLayer()) return differs("being a layer");
   if (a.isLayer() && !(a.layer() == b.layer())) return differs("layer title or flags");
   if (a.attributes != b.attributes) return differs("attributes");
+  if (a.name != b.name) return differs("name");
   switch (a.type()) {
     case ArtType::Group:
       if (a.clipGroup != b.clipGroup) return differs("clip flag");

@@ -269,7 +269,7 @@ class Reader {
   }
 
   void readLayer(xmlNode* n, Art* parent) {
-    allow(n, {"title", "visible", "locked", "printed", "current"});
+    allow(n, {"title", "visible", "locked", "printed", "current", "clip"});
     Art* layer = parent ? doc_.insertLayer(parent, Placement::InsideBottom)
                         : doc_.insertLayer(doc_.layerAt(doc_.layerCount() - 1), Placement::Below);
     LayerInfo& info = layer->layer();
@@ -277,6 +277,7 @@ class Reader {
     info.visible = flag(n, "visible", true);
     info.locked = flag(n, "locked", false);
     info.printed = flag(n, "printed", true);
+    layer->clipGroup = flag(n, "clip", false);
     if (flag(n, "current", false)) {
       if (current_) fail(n, "only one layer can be current");
       current_ = layer;
@@ -292,10 +293,10 @@ class Reader {
         if (!group->isLayer()) fail(k, "a <layer> can only be inside another <layer>");
         readLayer(k, group);
       } else if (what == "group") {
-        allow(k, {"clip", "hidden", "locked", "clip-path"});
+        allow(k, {"clip", "hidden", "locked", "clip-path", "name"});
         Art* g = doc_.newArt(ArtType::Group, Placement::InsideBottom, group);
         g->clipGroup = flag(k, "clip", false);
-        g->attributes = attributes(k);
+        readCommon(k, g);
         readMembers(k, g);
       } else if (what == "path") {
         readPath(k, doc_.newArt(ArtType::Path, Placement::InsideBottom, group));
@@ -307,17 +308,20 @@ class Reader {
     }
   }
 
-  static std::uint32_t attributes(xmlNode* n) {
+  // What every art element may carry: its attributes and its name.
+  static void readCommon(xmlNode* n, Art* art) {
     std::uint32_t a = 0;
     if (flag(n, "hidden", false)) a |= kAttrHidden;
     if (flag(n, "locked", false)) a |= kAttrLocked;
     if (flag(n, "clip-path", false)) a |= kAttrClipPath;
-    return a;
+    art->attributes = a;
+    art->name = text(n, "name", std::string());
   }
 
   void readPath(xmlNode* n, Art* path) {
-    allow(n, {"closed", "even-odd", "clip", "lock-clip", "resolution", "hidden", "locked", "clip-path"});
-    path->attributes = attributes(n);
+    allow(n,
+          {"closed", "even-odd", "clip", "lock-clip", "resolution", "hidden", "locked", "clip-path", "name"});
+    readCommon(n, path);
     path->closed = flag(n, "closed", false);
     PathStyle& st = path->style;
     st.evenOdd = flag(n, "even-odd", false);
@@ -372,8 +376,8 @@ class Reader {
 
   void readRaster(xmlNode* n, Art* raster) {
     allow(n, {"space", "bits", "bounds", "byte-width", "flags", "extra", "matrix", "hidden", "locked",
-              "clip-path"});
-    raster->attributes = attributes(n);
+              "clip-path", "name"});
+    readCommon(n, raster);
     RasterRecord& r = raster->raster;
     r.colorSpace = spaceCode(n, text(n, "space"));
     r.bitsPerPixel = int(integer(n, "bits"));
@@ -457,10 +461,12 @@ class Writer {
     }
   }
 
-  static void attributes(xmlNode* n, std::uint32_t a) {
+  static void common(xmlNode* n, const Art& art) {
+    const std::uint32_t a = art.attributes;
     if (a & kAttrHidden) setFlag(n, "hidden", true);
     if (a & kAttrLocked) setFlag(n, "locked", true);
     if (a & kAttrClipPath) setFlag(n, "clip-path", true);
+    if (!art.name.empty()) set(n, "name", art.name);
   }
 
   void art(xmlNode* parent, const Art& a) {
@@ -472,6 +478,7 @@ class Writer {
       if (info.locked) setFlag(n, "locked", true);
       if (!info.printed) setFlag(n, "printed", false);
       if (&a == current_) setFlag(n, "current", true);
+      if (a.clipGroup) setFlag(n, "clip", true);
       for (const auto& k : a.children()) art(n, *k);
       return;
     }
@@ -479,7 +486,7 @@ class Writer {
       case ArtType::Group: {
         xmlNode* n = add(parent, "group");
         if (a.clipGroup) setFlag(n, "clip", true);
-        attributes(n, a.attributes);
+        common(n, a);
         for (const auto& k : a.children()) art(n, *k);
         break;
       }
@@ -501,7 +508,7 @@ class Writer {
     if (st.clip) setFlag(n, "clip", true);
     if (st.lockClip) setFlag(n, "lock-clip", true);
     if (st.resolution != def.resolution) set(n, "resolution", num(st.resolution));
-    attributes(n, a.attributes);
+    common(n, a);
     if (st.fillPaint || st.fill != def.fill) {
       xmlNode* f = add(n, "fill");
       if (!st.fillPaint) setFlag(f, "paint", false);
@@ -559,7 +566,7 @@ class Writer {
     const Matrix& m = a.rasterMatrix;
     set(n, "matrix",
         num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " + num(m.ty));
-    attributes(n, a.attributes);
+    common(n, a);
   }
 
   std::string write(const Document& doc) {

@@ -1,5 +1,5 @@
-// Art objects: making, moving, copying and disposing art, the art group of a layer, the tree walk
-// and bounds.
+// Art objects: making, moving, copying and disposing art, the art group of a layer, the tree walk,
+// bounds, attributes and names.
 #include "DocumentSuites.h"
 #include "suites/ArtSuite.h"
 
@@ -98,6 +98,24 @@ AIErr GetArtType(AIArtHandle art, AIArtType* type) {
   return kNoErr;
 }
 
+AIErr GetArtUserAttr(AIArtHandle art, int32_t mask, int32_t* attributes) {
+  EDGEHOST_ENTER(kAIArtSuite, 7);
+  Art* a = ArtOf(art);
+  if (AIErr e = CheckHandle(art, a, attributes)) return e;
+  *attributes = static_cast<int32_t>(attributesOf(*a) & static_cast<std::uint32_t>(mask));
+  return kNoErr;
+}
+
+AIErr SetArtUserAttr(AIArtHandle art, int32_t mask, int32_t attributes) {
+  EDGEHOST_ENTER(kAIArtSuite, 8);
+  Art* a = ArtOf(art);
+  if (AIErr e = CheckHandle(art, a)) return e;
+  return Guarded([&] {
+    setAttributesOf(*a, static_cast<std::uint32_t>(mask), static_cast<std::uint32_t>(attributes));
+    return kNoErr;
+  });
+}
+
 AIErr GetArtFirstChild(AIArtHandle art, AIArtHandle* child) {
   EDGEHOST_ENTER(kAIArtSuite, 10);
   Art* a = ArtOf(art);
@@ -129,6 +147,24 @@ AIErr GetArtBounds(AIArtHandle art, AIRealRect* bounds) {
   return kNoErr;
 }
 
+AIErr SetArtName(AIArtHandle art, const ai::UnicodeString& name) {
+  EDGEHOST_ENTER(kAIArtSuite, 33);
+  Art* a = ArtOf(art);
+  if (AIErr e = CheckHandle(art, a)) return e;
+  setNameOf(*a, StringText(name));
+  return kNoErr;
+}
+
+// Art without a name of its own answers the empty string as its default name.
+AIErr GetArtName(AIArtHandle art, ai::UnicodeString& name, ASBoolean* isDefaultName) {
+  EDGEHOST_ENTER(kAIArtSuite, 34);
+  Art* a = ArtOf(art);
+  if (AIErr e = CheckHandle(art, a)) return e;
+  const std::string& text = nameOf(*a);
+  if (isDefaultName) *isDefaultName = text.empty() ? 1 : 0;
+  return SetStringText(name, text);
+}
+
 } // namespace
 } // namespace edgehost
 
@@ -141,7 +177,11 @@ EDGEHOST_SUITE(AIArtSuite, kAIArtSuite) {
   suite.GetFirstArtOfLayer = GetFirstArtOfLayer;
   suite.GetLayerOfArt = GetLayerOfArt;
   suite.GetArtType = GetArtType;
+  suite.GetArtUserAttr = GetArtUserAttr;
+  suite.SetArtUserAttr = SetArtUserAttr;
   suite.GetArtFirstChild = GetArtFirstChild;
   suite.GetArtSibling = GetArtSibling;
   suite.GetArtBounds = GetArtBounds;
+  suite.SetArtName = SetArtName;
+  suite.GetArtName = GetArtName;
 }

@@ -1,4 +1,5 @@
-// Layers: the top-level list, sublayers through their parent's art group, titles.
+// Layers: the top-level list, sublayers through their parent's art group, titles, lock and
+// whether they hold art.
 #include "DocumentSuites.h"
 #include "suites/LayerSuite.h"
 
@@ -72,6 +73,22 @@ AIErr GetLayerVisible(AILayerHandle layer, AIBoolean* visible) {
   return kNoErr;
 }
 
+AIErr SetLayerEditable(AILayerHandle layer, AIBoolean editable) {
+  EDGEHOST_ENTER(kAILayerSuite, 17);
+  Art* l = LayerOf(layer);
+  if (AIErr e = CheckHandle(layer, l)) return e;
+  l->layer().locked = !editable;
+  return kNoErr;
+}
+
+AIErr LayerHasArt(AILayerHandle layer, AIBoolean* hasArt) {
+  EDGEHOST_ENTER(kAILayerSuite, 25);
+  Art* l = LayerOf(layer);
+  if (AIErr e = CheckHandle(layer, l, hasArt)) return e;
+  *hasArt = layerHasArt(*l) ? 1 : 0;
+  return kNoErr;
+}
+
 AIErr GetLayerFirstChild(AILayerHandle layer, AILayerHandle* child) {
   EDGEHOST_ENTER(kAILayerSuite, 34);
   Art* l = LayerOf(layer);
@@ -92,5 +109,7 @@ EDGEHOST_SUITE(AILayerSuite, kAILayerSuite) {
   suite.GetLayerTitle = GetLayerTitle;
   suite.SetLayerTitle = SetLayerTitle;
   suite.GetLayerVisible = GetLayerVisible;
+  suite.SetLayerEditable = SetLayerEditable;
+  suite.LayerHasArt = LayerHasArt;
   suite.GetLayerFirstChild = GetLayerFirstChild;
 }

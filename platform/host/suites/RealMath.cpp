@@ -1,5 +1,9 @@
-// Rectangle and matrix arithmetic. Rectangles are taken normalised (either edge order works);
-// rectangles that only touch do not overlap.
+// Rectangle and matrix arithmetic. Rectangles are taken normalised (either edge order works).
+// Two rectangles overlap only when their common part has a width and a height above 0: touching
+// is not overlapping, and a rectangle without area (such as the (0, 0, 0, 0) bounds of empty art)
+// overlaps nothing. The common part is answered only when they overlap, else (0, 0, 0, 0). One
+// lies inside another when none of its edges lies outside the other's, equal edges allowed; a
+// rectangle without area lies inside nothing, and nothing lies inside it.
 #include <algorithm>
 #include <cmath>
 
@@ -17,21 +21,29 @@ Box Normal(const AIRealRect& r) {
              std::max(r.bottom, r.top)};
 }
 
+// NaN edges make every comparison false, so such a rectangle has no area either.
+bool HasArea(const Box& b) {
+  return b.left < b.right && b.bottom < b.top;
+}
+
+Box Common(const Box& p, const Box& q) {
+  return Box{std::max(p.left, q.left), std::max(p.bottom, q.bottom), std::min(p.right, q.right),
+             std::min(p.top, q.top)};
+}
+
 AIBoolean Overlap(const AIRealRect* a, const AIRealRect* b) {
   Note(kAIRealMathSuite, 30);
   if (a == nullptr || b == nullptr) return 0;
   Box p = Normal(*a), q = Normal(*b);
-  return p.left < q.right && q.left < p.right && p.bottom < q.top && q.bottom < p.top;
+  return HasArea(p) && HasArea(q) && HasArea(Common(p, q));
 }
 
 AIBoolean Intersect(const AIRealRect* a, const AIRealRect* b, AIRealRect* common) {
   Note(kAIRealMathSuite, 31);
   if (a == nullptr || b == nullptr || common == nullptr) return 0;
-  Box p = Normal(*a), q = Normal(*b);
-  AIRealRect c{std::max(p.left, q.left), std::min(p.top, q.top), std::min(p.right, q.right),
-               std::max(p.bottom, q.bottom)};
-  bool meet = c.left < c.right && c.bottom < c.top;
-  *common = meet ? c : AIRealRect{0, 0, 0, 0};
+  Box p = Normal(*a), q = Normal(*b), c = Common(p, q);
+  bool meet = HasArea(p) && HasArea(q) && HasArea(c);
+  *common = meet ? AIRealRect{c.left, c.top, c.right, c.bottom} : AIRealRect{0, 0, 0, 0};
   return meet;
 }
 
@@ -39,6 +51,7 @@ AIBoolean Inside(const AIRealRect* inner, const AIRealRect* outer) {
   Note(kAIRealMathSuite, 32);
   if (inner == nullptr || outer == nullptr) return 0;
   Box i = Normal(*inner), o = Normal(*outer);
+  if (!HasArea(i) || !HasArea(o)) return 0;
   return i.left >= o.left && i.right <= o.right && i.bottom >= o.bottom && i.top <= o.top;
 }
 

@@ -200,7 +200,10 @@ class Art {
   const LayerInfo& layer() const { return *layer_; }
 
   std::uint32_t attributes = 0;
-  bool clipGroup = false; // group
+  bool clipGroup = false; // group; a layer's art group can be one too
+  // The art's own name, "" when it has none. A layer's art group is named by its layer's title
+  // instead (see nameOf); its copy, a plain group, takes the title as its name.
+  std::string name;
 
   std::vector<Segment> segments; // path
   bool closed = false;
@@ -298,6 +301,22 @@ class Document {
   ObjectId nextId_ = 1;
   ObjectId current_ = 0;
 };
+
+// The name the host shows for art: a layer's title for a layer's art group, else the art's name.
+const std::string& nameOf(const Art& art);
+void setNameOf(Art& art, const std::string& name);
+
+// The attributes as the host answers them. On a layer's art group, hidden and locked are the
+// layer's own visibility and lock (the group keeps no attributes of its own) and it is never a
+// clip path. setAttributesOf changes the bits under the mask to those of value; it refuses
+// (DocumentError, nothing changes) a bit other than locked, hidden and clip path, and the clip path
+// bit on a layer's art group or a raster.
+std::uint32_t attributesOf(const Art& art);
+void setAttributesOf(Art& art, std::uint32_t mask, std::uint32_t value);
+
+// Whether the layer holds any art: an object other than a layer at any depth (the art of its
+// sublayers counts, empty sublayers do not).
+bool layerHasArt(const Art& layer);
 
 // Geometric bounds: the exact extent of the curves (control points only where the curve reaches
 // them), of a raster's transformed pixel area, of a group's members; a clip group's bounds are its

@@ -1,0 +1,269 @@
+// Attributes, names, layer lock and contents, clip groups and rectangle rules, through the host's
+// suites as the mirrored bleed calls them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "ai/UnicodeString.h"
+#include "edgehost/Host.h"
+#include "edgehost/HostDocument.h"
+#include "edgehost/document_io.h"
+#include "framework/SuiteTables.h"
+#include "suites/ArtSuite.h"
+#include "suites/GroupMaskSuites.h"
+#include "suites/LayerSuite.h"
+#include "suites/RealMathSuite.h"
+#include "suites/UndoSuite.h"
+
+using namespace edgehost;
+
+namespace {
+
+// Layer "Art" holds a named path, a raster and a locked sublayer "Sub" with a group; "Hidden" is
+// a hidden, locked layer; "Empty" holds only an empty sublayer.
+const char* kDocument = R"(<edgehost-document version="1">
+  <artboard width="100" height="100"/>
+  <layer title="Art" current="true">
+    <path name="Frame" closed="true"><seg x="0" y="0"/><seg x="10" y="0"/><seg x="10" y="10"/></path>
+    <raster space="gray" bits="8" bounds="0 0 1 1" matrix="1 0 0 1 0 1">AA==</raster>
+    <layer title="Sub" locked="true"><group/></layer>
+  </layer>
+  <layer title="Hidden" visible="false" locked="true"/>
+  <layer title="Empty"><layer title="Inner"/></layer>
+</edgehost-document>)";
+
+class ArtDetails : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sAIUnicodeString = const_cast<AIUnicodeStringSuite*>(
+        static_cast<const AIUnicodeStringSuite*>(host.suiteTable(kAIUnicodeStringSuite)));
+    art_ = static_cast<const AIArtSuite*>(host.suiteTable(kAIArtSuite));
+    layer_ = static_cast<const AILayerSuite*>(host.suiteTable(kAILayerSuite));
+    group_ = static_cast<const AIGroupSuite*>(host.suiteTable(kAIGroupSuite));
+    undo_ = static_cast<const AIUndoSuite*>(host.suiteTable(kAIUndoSuite));
+    OpenDocument(parseDocument(kDocument));
+  }
+  void TearDown() override {
+    CloseDocument();
+    sAIUnicodeString = nullptr;
+  }
+  Document& D() { return *CurrentDocument(); }
+  Art* ArtLayer() { return D().layerAt(0); }
+  AIArtHandle Path() { return ArtHandle(ArtLayer()->children()[0].get()); }
+  AIArtHandle Raster() { return ArtHandle(ArtLayer()->children()[1].get()); }
+  Art* Sub() { return ArtLayer()->children()[2].get(); }
+  // A handle whose art has been disposed.
+  AIArtHandle Stale() {
+    AIArtHandle gone = nullptr;
+    EXPECT_EQ(art_->NewArt(kPathArt, kPlaceAboveAll, nullptr, &gone), kNoErr);
+    EXPECT_EQ(art_->DisposeArt(gone), kNoErr);
+    return gone;
+  }
+  std::string Name(AIArtHandle art, ASBoolean* isDefault = nullptr) {
+    ai::UnicodeString name;
+    EXPECT_EQ(art_->GetArtName(art, name, isDefault), kNoErr);
+    return name.as_UTF8();
+  }
+
+  Host host;
+  const AIArtSuite* art_;
+  const AILayerSuite* layer_;
+  const AIGroupSuite* group_;
+  const AIUndoSuite* undo_;
+};
+
+} // namespace
+
+TEST_F(ArtDetails, AttributesAreReadAndSetUnderTheirMask) {
+  AIArtHandle path = Path();
+  int32_t value = -1;
+  ASSERT_EQ(art_->SetArtUserAttr(path, kArtLocked | kArtHidden, kArtLocked | kArtIsClipMask), kNoErr);
+  EXPECT_EQ(ArtOf(path)->attributes, std::uint32_t(kArtLocked)) << "bits outside the mask stay";
+  ASSERT_EQ(art_->GetArtUserAttr(path, kArtLocked | kArtHidden | kArtIsClipMask, &value), kNoErr);
+  EXPECT_EQ(value, kArtLocked);
+  ASSERT_EQ(art_->GetArtUserAttr(path, kArtHidden, &value), kNoErr);
+  EXPECT_EQ(value, 0);
+  ASSERT_EQ(art_->SetArtUserAttr(path, kArtIsClipMask | kArtLocked, kArtIsClipMask), kNoErr);
+  ASSERT_EQ(art_->GetArtUserAttr(path, -1, &value), kNoErr);
+  EXPECT_EQ(value, kArtIsClipMask);
+
+  const Document before = D();
+  struct Refused {
+    const char* what;
+    AIErr answer;
+    AIErr expected;
+  };
+  const Refused refused[] = {
+      {"an attribute this host does not have", art_->SetArtUserAttr(path, 0x8, 0x8), kBadParameterErr},
+      {"selection", art_->SetArtUserAttr(path, kArtSelected, kArtSelected), kBadParameterErr},
+      {"a raster as clip path", art_->SetArtUserAttr(Raster(), kArtIsClipMask, kArtIsClipMask),
+       kBadParameterErr},
+      {"null art, set", art_->SetArtUserAttr(nullptr, kArtLocked, 0), kBadParameterErr},
+      {"null art, get", art_->GetArtUserAttr(nullptr, kArtLocked, &value), kBadParameterErr},
+      {"no place for the answer", art_->GetArtUserAttr(path, kArtLocked, nullptr), kBadParameterErr},
+      {"stale art, set", art_->SetArtUserAttr(Stale(), kArtLocked, 0), kStaleHandleErr},
+      {"stale art, get", art_->GetArtUserAttr(Stale(), kArtLocked, &value), kStaleHandleErr},
+  };
+  for (const Refused& c : refused) EXPECT_EQ(c.answer, c.expected) << c.what;
+  EXPECT_EQ(Document::describeDifference(D(), before), "");
+}
+
+TEST_F(ArtDetails, OnALayersArtGroupHiddenAndLockedAreTheLayersOwn) {
+  AIArtHandle hidden = ArtHandle(D().layerAt(1));
+  int32_t value = 0;
+  ASSERT_EQ(art_->GetArtUserAttr(hidden, kArtHidden | kArtLocked | kArtIsClipMask, &value), kNoErr);
+  EXPECT_EQ(value, kArtHidden | kArtLocked);
+
+  ASSERT_EQ(art_->SetArtUserAttr(hidden, kArtLocked | kArtHidden, 0), kNoErr);
+  EXPECT_TRUE(D().layerAt(1)->layer().visible);
+  EXPECT_FALSE(D().layerAt(1)->layer().locked);
+  EXPECT_EQ(D().layerAt(1)->attributes, 0u) << "the group keeps none of its own";
+  EXPECT_EQ(art_->SetArtUserAttr(hidden, kArtIsClipMask, kArtIsClipMask), kBadParameterErr);
+
+  // Layer 17: editable is unlocked.
+  AILayerHandle sub = LayerHandle(Sub());
+  ASSERT_EQ(layer_->SetLayerEditable(sub, 1), kNoErr);
+  EXPECT_FALSE(Sub()->layer().locked);
+  ASSERT_EQ(layer_->SetLayerEditable(sub, 0), kNoErr);
+  ASSERT_EQ(art_->GetArtUserAttr(ArtHandle(Sub()), kArtLocked, &value), kNoErr);
+  EXPECT_EQ(value, kArtLocked);
+  EXPECT_EQ(layer_->SetLayerEditable(nullptr, 1), kBadParameterErr);
+  EXPECT_EQ(layer_->SetLayerEditable(reinterpret_cast<AILayerHandle>(Path()), 1), kStaleHandleErr)
+      << "an art handle is not a layer handle";
+}
+
+TEST_F(ArtDetails, NamesAreKeptByCopiesAndUndoAndALayerGroupIsNamedByItsTitle) {
+  ASBoolean isDefault = 7;
+  EXPECT_EQ(Name(Path(), &isDefault), "Frame");
+  EXPECT_EQ(isDefault, 0);
+  EXPECT_EQ(Name(Raster(), &isDefault), "");
+  EXPECT_EQ(isDefault, 1);
+  EXPECT_EQ(Name(ArtHandle(Sub())), "Sub");
+  EXPECT_EQ(Name(Path(), nullptr), "Frame") << "the default-name flag is optional";
+
+  BeginUndoableChanges();
+  AIArtHandle path = Path(), sub = ArtHandle(Sub()); // copies on top move the children along
+  std::string longName(95, 'x');
+  longName += "\xC3\xBC"; // ü: the name is UTF-8 inside
+  ASSERT_EQ(art_->SetArtName(path, ai::UnicodeString::FromUTF8(longName)), kNoErr);
+  EXPECT_EQ(Name(path), longName);
+  ASSERT_EQ(art_->SetArtName(sub, ai::UnicodeString::FromUTF8("Renamed")), kNoErr);
+  EXPECT_EQ(ArtOf(sub)->layer().title, "Renamed");
+
+  AIArtHandle copy = nullptr;
+  ASSERT_EQ(art_->DuplicateArt(path, kPlaceAboveAll, nullptr, &copy), kNoErr);
+  EXPECT_EQ(Name(copy), longName);
+  AIArtHandle layerCopy = nullptr;
+  ASSERT_EQ(art_->DuplicateArt(sub, kPlaceAboveAll, nullptr, &layerCopy), kNoErr);
+  EXPECT_FALSE(ArtOf(layerCopy)->isLayer());
+  EXPECT_EQ(Name(layerCopy), "Renamed") << "the copy of a layer's group takes the title as its name";
+
+  // Blanking a name for the time of a copy, as the mirrored bleed does with long names.
+  ASSERT_EQ(art_->SetArtName(path, ai::UnicodeString()), kNoErr);
+  EXPECT_EQ(Name(path, &isDefault), "");
+  EXPECT_EQ(isDefault, 1);
+
+  ASSERT_EQ(undo_->UndoChanges(), kNoErr);
+  EXPECT_EQ(Name(path), "Frame");
+  EXPECT_EQ(ArtOf(sub)->layer().title, "Sub");
+
+  ai::UnicodeString scratch;
+  EXPECT_EQ(art_->GetArtName(nullptr, scratch, &isDefault), kBadParameterErr);
+  EXPECT_EQ(art_->SetArtName(nullptr, scratch), kBadParameterErr);
+  EXPECT_EQ(art_->GetArtName(Stale(), scratch, &isDefault), kStaleHandleErr);
+  EXPECT_EQ(art_->SetArtName(Stale(), scratch), kStaleHandleErr);
+}
+
+TEST_F(ArtDetails, ALayerHoldsArtWhenSomethingOtherThanALayerLiesAtAnyDepth) {
+  struct Case {
+    int layer;
+    bool hasArt;
+  } cases[] = {{0, true}, {1, false}, {2, false}};
+  for (const Case& c : cases) {
+    AIBoolean hasArt = 9;
+    ASSERT_EQ(layer_->LayerHasArt(LayerHandle(D().layerAt(c.layer)), &hasArt), kNoErr);
+    EXPECT_EQ(hasArt != 0, c.hasArt) << D().layerAt(c.layer)->layer().title;
+  }
+  // An empty group is art; so is art in a sublayer.
+  Art* inner = D().layerAt(2)->children()[0].get();
+  D().newArt(ArtType::Group, Placement::InsideTop, inner);
+  AIBoolean hasArt = 0;
+  ASSERT_EQ(layer_->LayerHasArt(LayerHandle(D().layerAt(2)), &hasArt), kNoErr);
+  EXPECT_TRUE(hasArt);
+
+  EXPECT_EQ(layer_->LayerHasArt(nullptr, &hasArt), kBadParameterErr);
+  EXPECT_EQ(layer_->LayerHasArt(LayerHandle(inner), nullptr), kBadParameterErr);
+  BeginUndoableChanges();
+  AILayerHandle gone = nullptr;
+  ASSERT_EQ(layer_->InsertLayer(nullptr, kPlaceAboveAll, &gone), kNoErr);
+  ASSERT_EQ(undo_->UndoChanges(), kNoErr);
+  EXPECT_EQ(layer_->LayerHasArt(gone, &hasArt), kStaleHandleErr);
+}
+
+TEST_F(ArtDetails, AnyGroupALayersArtGroupIncludedCanClip) {
+  AIArtHandle layerGroup = ArtHandle(ArtLayer());
+  AIArtHandle plain = ArtHandle(Sub()->children()[0].get());
+  for (AIArtHandle g : {layerGroup, plain}) {
+    AIBoolean clipped = 9;
+    ASSERT_EQ(group_->GetGroupClipped(g, &clipped), kNoErr);
+    EXPECT_FALSE(clipped);
+    ASSERT_EQ(group_->SetGroupClipped(g, 1), kNoErr);
+    ASSERT_EQ(group_->GetGroupClipped(g, &clipped), kNoErr);
+    EXPECT_TRUE(clipped);
+  }
+  EXPECT_TRUE(ArtLayer()->clipGroup);
+  ASSERT_EQ(group_->SetGroupClipped(plain, 0), kNoErr);
+  EXPECT_FALSE(Sub()->children()[0]->clipGroup);
+
+  AIBoolean clipped = 0;
+  EXPECT_EQ(group_->GetGroupClipped(Path(), &clipped), kBadParameterErr) << "a path is no group";
+  EXPECT_EQ(group_->SetGroupClipped(Path(), 1), kBadParameterErr);
+  EXPECT_EQ(group_->GetGroupClipped(nullptr, &clipped), kBadParameterErr);
+  EXPECT_EQ(group_->GetGroupClipped(layerGroup, nullptr), kBadParameterErr);
+  EXPECT_EQ(group_->SetGroupClipped(nullptr, 1), kBadParameterErr);
+  EXPECT_EQ(group_->GetGroupClipped(Stale(), &clipped), kStaleHandleErr);
+  EXPECT_EQ(group_->SetGroupClipped(Stale(), 1), kStaleHandleErr);
+}
+
+TEST_F(ArtDetails, RectanglesOverlapOnlyWithACommonPartOfPositiveArea) {
+  auto* math = static_cast<const AIRealMathSuite*>(host.suiteTable(kAIRealMathSuite));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    AIRealRect a, b; // left, top, right, bottom
+    bool overlap, aInsideB;
+  } cases[] = {
+      {"crossing", {0, 10, 10, 0}, {5, 20, 15, 5}, true, false},
+      {"the same", {0, 10, 10, 0}, {0, 10, 10, 0}, true, true},
+      {"inside with an equal edge", {0, 10, 5, 0}, {0, 10, 10, 0}, true, true},
+      {"edges the other way", {10, 0, 0, 10}, {5, 20, 15, 5}, true, false},
+      {"touching along an edge", {10, 10, 20, 0}, {0, 10, 10, 0}, false, false},
+      {"touching at a corner", {10, 20, 20, 10}, {0, 10, 10, 0}, false, false},
+      {"apart", {30, 40, 40, 30}, {0, 10, 10, 0}, false, false},
+      {"empty art's bounds inside", {0, 0, 0, 0}, {-5, 5, 5, -5}, false, false},
+      {"a line without height across", {-5, 2, 15, 2}, {0, 10, 10, 0}, false, false},
+      {"not a number", {nan, 10, 10, 0}, {0, 10, 10, 0}, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bool(math->AIRealRectOverlap(&c.a, &c.b)), c.overlap) << c.what;
+    EXPECT_EQ(bool(math->AIRealRectOverlap(&c.b, &c.a)), c.overlap) << c.what;
+    EXPECT_EQ(bool(math->AIRealRectInAIRealRect(&c.a, &c.b)), c.aInsideB) << c.what;
+    AIRealRect common{1, 1, 1, 1};
+    EXPECT_EQ(bool(math->AIRealRectIntersect(&c.a, &c.b, &common)), c.overlap) << c.what;
+    if (!c.overlap) {
+      EXPECT_EQ(common.left, 0) << c.what;
+      EXPECT_EQ(common.top, 0) << c.what;
+      EXPECT_EQ(common.right, 0) << c.what;
+      EXPECT_EQ(common.bottom, 0) << c.what;
+    }
+  }
+  const AIRealRect a{0, 10, 10, 0}, b{5, 20, 15, 5};
+  AIRealRect common{};
+  ASSERT_TRUE(math->AIRealRectIntersect(&a, &b, &common));
+  EXPECT_EQ(common.left, 5);
+  EXPECT_EQ(common.top, 10);
+  EXPECT_EQ(common.right, 10);
+  EXPECT_EQ(common.bottom, 5);
+  EXPECT_FALSE(math->AIRealRectInAIRealRect(&a, nullptr));
+}
