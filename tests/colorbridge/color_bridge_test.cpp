@@ -11,6 +11,7 @@
 #include "EdgeloftSuites.h"
 #include "ai/UnicodeString.h"
 #include "edgehost/Host.h"
+#include "edgetest/InProcessHost.h"
 
 namespace {
 
@@ -98,11 +99,11 @@ AIErr FakeConvert(AIColorConversionSpace srcSpace, const AISampleComponent* src,
   return kNoErr;
 }
 
-class ColorBridge : public ::testing::Test {
+class ColorBridge : public edgetest::InProcessHost {
  protected:
   void SetUp() override {
     gCalls = Calls();
-    ASSERT_EQ(edgesdk::AcquireSuites(host.basicSuite()), kNoErr);
+    edgetest::InProcessHost::SetUp();
     savedCustom = sAICustomColor;
     savedConversion = sAIColorConversion;
     std::memset(&custom, 0, sizeof custom);
@@ -117,10 +118,9 @@ class ColorBridge : public ::testing::Test {
   void TearDown() override {
     sAICustomColor = savedCustom;
     sAIColorConversion = savedConversion;
-    edgesdk::ReleaseSuites();
+    edgetest::InProcessHost::TearDown();
   }
 
-  edgehost::Host host;
   AICustomColorSuite custom;
   AIColorConversionSuite conversion;
   AICustomColorSuite* savedCustom = nullptr;

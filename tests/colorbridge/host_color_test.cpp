@@ -8,25 +8,21 @@
 #include "edgehost/Host.h"
 #include "edgehost/HostDocument.h"
 #include "edgehost/document.h"
+#include "edgetest/InProcessHost.h"
 
 namespace {
 
 using telvar_fl::Color;
 
-class HostColorBridge : public ::testing::Test {
+class HostColorBridge : public edgetest::InProcessHost {
  protected:
   void SetUp() override {
-    ASSERT_EQ(edgesdk::AcquireSuites(host.basicSuite()), kNoErr);
+    edgetest::InProcessHost::SetUp();
     auto doc = std::make_unique<edgehost::Document>();
     doc->customColors.push_back({"Signal Orange", edgehost::Color::cmyk(0, 0.6, 1, 0)});
     doc->customColors.push_back({"Sky", edgehost::Color::rgb(0.2, 0.6, 1)});
-    edgehost::OpenDocument(std::move(doc));
+    Open(std::move(doc));
   }
-  void TearDown() override {
-    edgehost::CloseDocument();
-    edgesdk::ReleaseSuites();
-  }
-  edgehost::Host host;
 };
 
 void ExpectRGB(const Color& c, double r, double g, double b) {

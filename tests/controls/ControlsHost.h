@@ -1,28 +1,22 @@
-// A live stand-in host under the controls: its suites in the plug-in's globals, the string tables
-// pointed at the bundle's resource files.
+// The in-process host under the controls, with the shared table of the controls' texts loaded
+// from the bundle's files.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
 #include "Localization.h"
 #include "edgehost/Host.h"
 #include "edgehost/HostDocument.h"
+#include "edgetest/InProcessHost.h"
 #include "framework/SuiteTables.h"
 
-class HostedControls : public ::testing::Test {
+class HostedControls : public edgetest::InProcessHost {
  protected:
   void SetUp() override {
-    telvar::locale::Localization::SetBasePath(EDGELOFT_RESOURCES "/");
+    edgetest::InProcessHost::SetUp();
     // The shared table over "commonstrings.xml" loads once per process, from the base folder
     // of that moment: load it from the bundle's files now, before a test moves the folder.
     telvar::locale::CommonLocalizer::GetString("unit_inches");
-    ASSERT_EQ(edgesdk::AcquireSuites(host.basicSuite()), 0);
-  }
-  void TearDown() override {
-    edgesdk::ReleaseSuites();
-    telvar::locale::Localization::SetBasePath("");
   }
 
   // Opens a document that defines the custom colours "Spot Red" (CMYK 0, 1, 1, 0) and
@@ -31,8 +25,6 @@ class HostedControls : public ::testing::Test {
     auto doc = std::make_unique<edgehost::Document>();
     doc->customColors.push_back({"Spot Red", edgehost::Color::cmyk(0, 1, 1, 0)});
     doc->customColors.push_back({"Pale Green", edgehost::Color::rgb(0.5, 1, 0.5)});
-    edgehost::OpenDocument(std::move(doc));
+    Open(std::move(doc));
   }
-
-  edgehost::Host host;
 };

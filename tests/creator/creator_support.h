@@ -1,10 +1,9 @@
-// Shared by the tests that run the finishing in-process against the stand-in host: a
-// host with the plug-in's suites acquired, a document, and readers of the layer tree.
+// Shared by the tests that run the finishing in-process against the stand-in host: the documents
+// and parameters they start from, a run as a message makes it, and readers of the layer tree.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "edgehost/Host.h"
 #include "edgehost/HostDocument.h"
 #include "edgehost/document.h"
+#include "edgetest/InProcessHost.h"
 
 namespace creator_test {
 
@@ -57,31 +57,14 @@ inline telvar_el::IllustratorFinishingParameters ColouredBleed(
   return p;
 }
 
-class HostRun : public ::testing::Test {
+class HostRun : public edgetest::InProcessHost {
  protected:
-  void SetUp() override {
-    telvar::locale::Localization::SetBasePath(EDGELOFT_RESOURCES "/");
-    ASSERT_EQ(edgesdk::AcquireSuites(host.basicSuite()), kNoErr);
-  }
-  void TearDown() override {
-    edgehost::CloseDocument();
-    edgesdk::ReleaseSuites();
-  }
-
-  edgehost::Document& Open(const edgehost::Document& doc) {
-    edgehost::OpenDocument(std::make_unique<edgehost::Document>(doc));
-    return *edgehost::CurrentDocument();
-  }
-  edgehost::Document& Doc() { return *edgehost::CurrentDocument(); }
-
   // A run as a message would make it: the host takes its undo snapshot first.
   void Execute(const telvar_el::IllustratorFinishingParameters& p) {
     edgehost::BeginUndoableChanges();
     edgehost::ClearProgress();
     telvar_el::Execute(p, nullptr);
   }
-
-  edgehost::Host host;
 };
 
 inline std::vector<const edgehost::Art*> SubLayers(const edgehost::Art* layer) {

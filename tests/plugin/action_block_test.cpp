@@ -4,11 +4,14 @@
 
 #include "AIException.h"
 #include "Edgeloft.h"
+#include "EdgeloftSuites.h"
 #include "IllustratorFinishingParameters.h"
-#include "InProcessHost.h"
 #include "TELVAR_FinishingEngine.h"
+#include "edgetest/InProcessHost.h"
 
 namespace {
+
+using edgetest::InProcessHost;
 
 using telvar_el::IllustratorFinishingParameters;
 using telvar_fl::Color;

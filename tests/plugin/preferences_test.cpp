@@ -1,9 +1,11 @@
 // In-process: the user's saved defaults in the host's preferences.
 #include "AIException.h"
 #include "Edgeloft.h"
-#include "InProcessHost.h"
+#include "edgetest/InProcessHost.h"
 
 namespace {
+
+using edgetest::InProcessHost;
 
 using edgehost::Preference;
 using telvar_fl::Color;

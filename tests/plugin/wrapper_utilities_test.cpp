@@ -4,12 +4,16 @@
 #include <stdexcept>
 
 #include "AIException.h"
+#include "AdobeUtils.h"
 #include "Edgeloft.h"
-#include "InProcessHost.h"
+#include "EdgeloftSuites.h"
 #include "SDKPluginsMenuHelper.h"
 #include "TELVAR_Assert.h"
+#include "edgetest/InProcessHost.h"
 
 namespace {
+
+using edgetest::InProcessHost;
 
 class ThrowingEdgeloft : public telvar::plugin::Edgeloft {
  public:
@@ -144,7 +148,7 @@ TEST_F(HostUtilities, LocaleFromTheHostsLocaleName) {
 }
 
 TEST_F(HostUtilities, PathIsTheFolderThatHoldsTheBundle) {
-  std::string bundle = EDGELOFT_BUNDLE_PATH;
+  std::string bundle = edgetest::BundlePath();
   EXPECT_EQ(telvar::plugin::SDKUtil::GetPath(nullptr), bundle.substr(0, bundle.rfind('/') + 1));
   host.setPluginFileReference("/Applications/Host/Plug-ins/Edgeloft.aip");
   EXPECT_EQ(telvar::plugin::SDKUtil::GetPath(nullptr), "/Applications/Host/Plug-ins/");
