@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -108,6 +109,9 @@ constexpr const char* kActionValueKind = "actionValue";
 constexpr const char* kFilePathKind = "filePath";
 constexpr const char* kNumberFormatKind = "numberFormat";
 constexpr const char* kBlockKind = "block";
+
+// The size asked for of a live memory block that starts at `block`; nullopt for any other address.
+std::optional<std::size_t> HostBlockSize(const void* block);
 
 // Disposes the object of a handle of one kind: a null handle is nothing to dispose, one disposed
 // already is stale.

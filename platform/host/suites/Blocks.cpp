@@ -8,12 +8,17 @@ namespace {
 
 // Blocks are addresses the plug-in writes into, so they are real memory; the registry only counts
 // them and catches a block freed twice.
-struct LiveBlocks {
-  std::map<void*, std::size_t> ids; // address to registry id
+struct BlockEntry {
+  std::size_t id;   // registry id
+  std::size_t size; // bytes asked for
 };
 
-std::map<void*, std::size_t>& Blocks() {
-  return Host::current().extension<LiveBlocks>().ids;
+struct LiveBlocks {
+  std::map<const void*, BlockEntry> entries; // by address
+};
+
+std::map<const void*, BlockEntry>& Blocks() {
+  return Host::current().extension<LiveBlocks>().entries;
 }
 
 // A new block of at least one byte, given back through `block`.
@@ -21,8 +26,8 @@ SPErr NewBlock(size_t size, void** block) {
   if (block == nullptr) return kBadParameterErr;
   void* memory = std::malloc(size ? size : 1);
   if (memory != nullptr)
-    Blocks()[memory] =
-        reinterpret_cast<std::size_t>(NewObject(kBlockKind, std::make_shared<std::size_t>(size)));
+    Blocks()[memory] = {
+        reinterpret_cast<std::size_t>(NewObject(kBlockKind, std::make_shared<std::size_t>(size))), size};
   *block = memory;
   return memory ? kNoErr : kOutOfMemoryErr;
 }
@@ -31,7 +36,7 @@ SPErr ReleaseBlock(void* block) {
   if (block == nullptr) return kNoErr;
   auto it = Blocks().find(block);
   if (it == Blocks().end()) return kStaleHandleErr;
-  DisposeObject(reinterpret_cast<void*>(it->second), kBlockKind);
+  DisposeObject(reinterpret_cast<void*>(it->second.id), kBlockKind);
   Blocks().erase(it);
   std::free(block);
   return kNoErr;
@@ -55,9 +60,9 @@ SPErr ReallocateBlock(void* block, size_t newSize, const char* name, void** newB
   if (it == Blocks().end()) return kStaleHandleErr;
   void* memory = std::realloc(block, newSize ? newSize : 1);
   if (memory == nullptr) return kOutOfMemoryErr;
-  std::size_t id = it->second;
+  std::size_t id = it->second.id;
   Blocks().erase(it);
-  Blocks()[memory] = id;
+  Blocks()[memory] = {id, newSize};
   *newBlock = memory;
   return kNoErr;
 }
@@ -73,6 +78,13 @@ AIErr DisposeAIBlock(void* block) {
 }
 
 } // namespace
+
+std::optional<std::size_t> HostBlockSize(const void* block) {
+  auto it = Blocks().find(block);
+  if (it == Blocks().end()) return std::nullopt;
+  return it->second.size;
+}
+
 } // namespace edgehost
 
 EDGEHOST_SUITE(AIBlockSuite, kAIBlockSuite) {
