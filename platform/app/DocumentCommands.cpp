@@ -13,6 +13,7 @@
 
 #include "edgehost/HostDocument.h"
 #include "edgehost/document_io.h"
+#include "Numbers.h"
 #include "edgehost/render.h"
 
 namespace edgehost {
@@ -122,14 +123,6 @@ bool Plain(const std::string& text, double& v) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v);
 }
 
-std::string Code(ASErr code) {
-  uint32_t u = static_cast<uint32_t>(code);
-  char c[5] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u), 0};
-  std::string text = std::to_string(code);
-  if (code != 0) text += std::string(" ('") + c + "')";
-  return text;
-}
-
 } // namespace
 
 const char* const kDocumentUsage =
@@ -229,6 +222,46 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
   return block;
 }
 
+void WriteParameters(const ActionValueBlock& block, const std::string& file, const std::string& heading) {
+  std::ofstream out(file);
+  if (!out) throw std::runtime_error("cannot write " + file);
+  out.imbue(std::locale::classic());
+  out << "# " << heading << "\n";
+  const auto& keys = Keys();
+  for (const auto& [key, value] : block.values) {
+    const std::size_t index = key - kFirstKey;
+    if (key < kFirstKey || index >= keys.size() || keys[index].type != value.type) {
+      out << "# a key the action does not declare: 0x" << std::hex << key << std::dec << "\n";
+      continue;
+    }
+    out << keys[index].name << " = ";
+    if (value.type == actionTypeBool)
+      out << (value.boolean ? "true" : "false");
+    else if (value.type == actionTypeReal)
+      out << ExactNumber(value.real); // the block's single precision, widened exactly
+    else
+      out << value.integer;
+    out << "\n";
+  }
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + file);
+}
+
+std::string AnswerCode(ASErr code) {
+  uint32_t u = static_cast<uint32_t>(code);
+  char c[5] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u), 0};
+  bool printable = true;
+  for (int i = 0; i < 4; ++i) printable = printable && c[i] >= 0x20 && c[i] < 0x7F;
+  std::string text = std::to_string(code);
+  if (printable && code != 0) text += std::string(" ('") + c + "')";
+  return text;
+}
+
+void FlushAlerts(Host& host) {
+  for (const std::string& alert : host.alerts()) std::fprintf(stderr, "alert: %s\n", alert.c_str());
+  host.clearAlerts();
+}
+
 int OpenDocumentFile(const DocumentOptions& options) {
   if (options.open.empty()) return 0;
   try {
@@ -239,6 +272,37 @@ int OpenDocumentFile(const DocumentOptions& options) {
   }
   std::printf("opened %s\n", options.open.c_str());
   return 0;
+}
+
+RunSummary::RunSummary(int cancelAt) : cancelAt_(cancelAt) {
+  ClearProgress();
+  CancelAtTest(cancelAt);
+  if (const Document* doc = CurrentDocument()) before_ = *doc;
+}
+
+RunSummary::~RunSummary() {
+  CancelAtTest(0);
+}
+
+void RunSummary::Print() const {
+  const ProgressRecord& p = Progress();
+  if (!p.values.empty())
+    std::printf("progress: \"%s\", %zu updates from %d to %d of %d%s\n", p.text.c_str(), p.values.size(),
+                p.values.front(), p.values.back(), p.maxima.back(), p.shown ? " (bar left open)" : "");
+  if (cancelAt_ > 0 && p.cancelTests >= cancelAt_) std::printf("cancelled at update %d\n", cancelAt_);
+  const Document* after = CurrentDocument();
+  if (!after || !before_) return;
+  if (*after == *before_) {
+    std::printf("document: unchanged\n");
+    return;
+  }
+  std::string text = "document: " + std::to_string(after->layerCount()) + " top-level layers (was " +
+                     std::to_string(before_->layerCount()) + "), " + std::to_string(after->objectCount()) +
+                     " objects (was " + std::to_string(before_->objectCount()) + ")";
+  if (after->cropBox && after->cropBox != before_->cropBox)
+    text += ", crop box " + ShortNumber(after->cropBox->left) + ", " + ShortNumber(after->cropBox->bottom) +
+            " to " + ShortNumber(after->cropBox->right) + ", " + ShortNumber(after->cropBox->top);
+  std::printf("%s\n", text.c_str());
 }
 
 int RunFinishing(Host& host, const DocumentOptions& options) {
@@ -266,32 +330,12 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
       return 1;
     }
   }
-  ClearProgress();
-  CancelAtTest(options.cancelAt);
-  const Document before = *CurrentDocument();
+  RunSummary summary(options.cancelAt);
   AIActionParamValueRef block = host.newValueBlock(values);
   ASErr answer = host.doAction(block, kDialogOff);
   host.disposeValueBlock(block);
-  CancelAtTest(0);
-  const ProgressRecord& p = Progress();
-  std::printf("finishing: %s\n", Code(answer).c_str());
-  if (!p.values.empty())
-    std::printf("progress: \"%s\", %zu updates from %d to %d of %d%s\n", p.text.c_str(), p.values.size(),
-                p.values.front(), p.values.back(), p.maxima.back(), p.shown ? " (bar left open)" : "");
-  if (options.cancelAt > 0 && p.cancelTests >= options.cancelAt)
-    std::printf("cancelled at update %d\n", options.cancelAt);
-  if (const Document* after = CurrentDocument()) {
-    if (*after == before) {
-      std::printf("document: unchanged\n");
-    } else {
-      std::printf("document: %d top-level layers (was %d), %zu objects (was %zu)", after->layerCount(),
-                  before.layerCount(), after->objectCount(), before.objectCount());
-      if (after->cropBox && after->cropBox != before.cropBox)
-        std::printf(", crop box %g, %g to %g, %g", after->cropBox->left, after->cropBox->bottom,
-                    after->cropBox->right, after->cropBox->top);
-      std::printf("\n");
-    }
-  }
+  std::printf("finishing: %s\n", AnswerCode(answer).c_str());
+  summary.Print();
   return answer == kNoErr ? 0 : 1;
 }
 
@@ -325,14 +369,14 @@ int WriteResults(const DocumentOptions& options) {
       render.area = options.area;
       renderPng(*doc, options.png, render);
       QImage check(QString::fromStdString(options.png));
-      std::printf("rendered %s (%d by %d pixels at %g ppi)\n", options.png.c_str(), check.width(),
-                  check.height(), options.ppi);
+      std::printf("rendered %s (%d by %d pixels at %s ppi)\n", options.png.c_str(), check.width(),
+                  check.height(), ShortNumber(options.ppi).c_str());
     }
     if (!options.pdf.empty()) {
       renderPdf(*doc, options.pdf);
       Rect page = doc->pageBox();
-      std::printf("rendered %s (one page, %g by %g points)\n", options.pdf.c_str(), page.width(),
-                  page.height());
+      std::printf("rendered %s (one page, %s by %s points)\n", options.pdf.c_str(),
+                  ShortNumber(page.width()).c_str(), ShortNumber(page.height()).c_str());
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());

@@ -32,11 +32,37 @@ extern const char* const kDocumentUsage;
 bool ParseDocumentOption(const std::string& arg, const std::function<std::string(const char*)>& value,
                          DocumentOptions& options);
 
+// A host answer as printed: the number, and its four characters when they are printable.
+std::string AnswerCode(ASErr code);
+// Prints the alerts the plug-in showed to standard error and forgets them.
+void FlushAlerts(Host& host);
+
 // Each answers 0 or prints what went wrong to standard error and answers nonzero.
 int OpenDocumentFile(const DocumentOptions& options);
 // Plays "TELVAR_Edgeloft" back without a dialog; prints the answer and the progress seen.
 int RunFinishing(Host& host, const DocumentOptions& options);
 int WriteResults(const DocumentOptions& options);
+
+// What a run did, printed the same after --finish and after a menu command: the progress the
+// host's bar showed, a cancel, and how the current document changed. Made before the run: it
+// clears the progress record, has the user cancel at update cancelAt (0: never) until it is
+// destroyed, and keeps the document as it was.
+class RunSummary {
+ public:
+  explicit RunSummary(int cancelAt);
+  ~RunSummary();
+  RunSummary(const RunSummary&) = delete;
+  RunSummary& operator=(const RunSummary&) = delete;
+  void Print() const;
+
+ private:
+  int cancelAt_;
+  std::optional<Document> before_;
+};
+
+// Writes a value block as a parameter file that ReadParameters reads back to the same block,
+// after a comment line `heading`; throws std::runtime_error when the file cannot be written.
+void WriteParameters(const ActionValueBlock& block, const std::string& file, const std::string& heading);
 
 // The action's parameter block from "name = value" lines (names as in kDocumentUsage's list);
 // throws std::runtime_error with the file and line for a bad line.

@@ -7,14 +7,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "DialogScript.h"
 #include "DocumentCommands.h"
+#include "MenuCommand.h"
+#include "PreferencesFile.h"
 #include "edgehost/Host.h"
 
 namespace {
+
+using edgehost::app::AnswerCode;
+using edgehost::app::FlushAlerts;
 
 enum ExitCode { kExitOk = 0, kExitPluginError = 1, kExitUsage = 2, kExitLoad = 3 };
 
@@ -29,7 +36,21 @@ const char* kUsage =
     "  -h, --help          show this help and exit\n"
     "  --locale NAME       the application locale, e.g. en_US or de_DE (default en_US); none for no locale\n"
     "  --record            the host records actions while the messages run\n"
-    "  --menu TITLE        choose the menu item with this title\n"
+    "  --save-steps FILE   write the last step recorded (with --record) as a parameter file that\n"
+    "                      --params FILE --finish plays back: lengths in points, exact\n"
+    "  --prefs FILE        load the host's preferences from FILE when it exists, save them there at exit\n"
+    "  --pref [PREFIX/]KEY=TYPE:VALUE  set one preference (after --prefs); TYPE bool, int, real or\n"
+    "                      string; no prefix for the host's own, e.g. rulerType=int:2 or\n"
+    "                      TELVAR_Edgeloft/Scale=real:2\n"
+    "  --menu TITLE        choose the menu item with this title, as from the menu bar: the item is\n"
+    "                      updated first and a disabled item is refused (exit status 2). A dialog\n"
+    "                      it opens is shown on the display for a person to work; without a display\n"
+    "                      it is refused (exit status 2) unless --dialog-script answers it. The\n"
+    "                      run is summed up as after --finish, and --cancel-at applies to it\n"
+    "  --dialog-script FILE  answer the dialogs of --menu from FILE, one command a line, controls\n"
+    "                      by object name: type NAME TEXT, click NAME, choose NAME INDEX,\n"
+    "                      key Escape|Return|Enter|Tab, close, dump FILE, screenshot FILE; a dialog\n"
+    "                      still open a few seconds after the last command fails the run\n"
     "  --update TITLE      ask the plug-in to update the menu item with this title\n"
     "  --timer NAME        fire the timer of this name\n"
     "  --notify TYPE       send a notifier message of this type\n"
@@ -53,21 +74,15 @@ struct Options {
   bool record = false;
   std::vector<Message> messages; // in the order given
   edgehost::app::DocumentOptions documents;
+  std::optional<edgehost::app::DialogScript> dialogScript;
+  std::string saveSteps;
+  std::string prefsFile;
+  std::vector<edgehost::app::PreferenceSetting> prefs; // in the order given
 };
 
 // Keeps the first failure: a later step's status never hides an earlier one.
 void Keep(int& status, int next) {
   if (status == kExitOk) status = next;
-}
-
-std::string Code(ASErr code) {
-  uint32_t u = static_cast<uint32_t>(code);
-  char c[5] = {char(u >> 24), char(u >> 16), char(u >> 8), char(u), 0};
-  bool printable = true;
-  for (int i = 0; i < 4; ++i) printable = printable && c[i] >= 0x20 && c[i] < 0x7F;
-  std::string text = std::to_string(code);
-  if (printable && code != 0) text += std::string(" ('") + c + "')";
-  return text;
 }
 
 // ---- parsing ----
@@ -96,6 +111,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
         options.record = true;
       } else if (arg == "-q" || arg == "--quiet") {
         options.quiet = true;
+      } else if (arg == "--dialog-script") {
+        options.dialogScript = edgehost::app::ReadDialogScript(value("--dialog-script"));
+      } else if (arg == "--save-steps") {
+        options.saveSteps = value("--save-steps");
+      } else if (arg == "--prefs") {
+        options.prefsFile = value("--prefs");
+      } else if (arg == "--pref") {
+        std::string text = value("--pref");
+        try {
+          options.prefs.push_back(edgehost::app::ParsePreferenceSetting(text));
+        } catch (const std::exception& e) {
+          throw std::runtime_error("--pref " + text + ": " + e.what());
+        }
       } else if (IsMessageOption(arg)) {
         options.messages.push_back({arg, value(arg.c_str())});
       } else if (edgehost::app::ParseDocumentOption(arg, value, options.documents)) {
@@ -115,6 +143,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (options.bundle.empty()) {
     std::fprintf(stderr, "edgeloft-host: no bundle given (see --help)\n");
+    return kExitUsage;
+  }
+  if (!options.saveSteps.empty() && !options.record) {
+    std::fprintf(stderr, "edgeloft-host: --save-steps needs --record\n");
     return kExitUsage;
   }
   return -1;
@@ -153,12 +185,32 @@ void List(const edgehost::Host& host) {
   }
 }
 
-void FlushAlerts(edgehost::Host& host) {
-  for (const std::string& alert : host.alerts()) std::fprintf(stderr, "alert: %s\n", alert.c_str());
-  host.clearAlerts();
+// ---- the steps ----
+
+// The host's preferences as they were left, then the ones the command line sets.
+int LoadPreferences(edgehost::Host& host, const Options& options) {
+  if (!options.prefsFile.empty()) {
+    try {
+      edgehost::app::LoadPreferencesFile(host, options.prefsFile);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+      return kExitUsage;
+    }
+  }
+  for (const auto& pref : options.prefs) host.setPreference(pref.prefix, pref.key, pref.value);
+  return kExitOk;
 }
 
-// ---- the steps ----
+int SavePreferences(const edgehost::Host& host, const Options& options) {
+  if (options.prefsFile.empty()) return kExitOk;
+  try {
+    edgehost::app::SavePreferencesFile(host, options.prefsFile);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+    return kExitPluginError;
+  }
+  return kExitOk;
+}
 
 int StartPlugin(edgehost::Host& host, const Options& options) {
   host.setLocale(options.locale == "none" ? std::string() : options.locale);
@@ -172,7 +224,7 @@ int StartPlugin(edgehost::Host& host, const Options& options) {
   ASErr answer = host.startup();
   FlushAlerts(host);
   if (answer != kNoErr || host.pluginGlobals() == nullptr) {
-    std::fprintf(stderr, "edgeloft-host: the plug-in did not start: %s\n", Code(answer).c_str());
+    std::fprintf(stderr, "edgeloft-host: the plug-in did not start: %s\n", AnswerCode(answer).c_str());
     return kExitLoad;
   }
   host.notify(kAIApplicationStartedNotifier);
@@ -191,13 +243,12 @@ struct Delivery {
   ASErr answer;
 };
 
-Delivery SendMenu(edgehost::Host& host, const Message& message) {
+Delivery SendUpdate(edgehost::Host& host, const Message& message) {
   auto item = host.findMenuItem(message.name);
   if (!item) {
     std::fprintf(stderr, "edgeloft-host: no menu item titled \"%s\"\n", message.name.c_str());
     return {kExitUsage, kNoErr};
   }
-  if (message.option == "--menu") return {kExitOk, host.goMenuItem(item->handle)};
   ASErr answer = host.updateMenuItem(item->handle);
   if ((item = host.findMenuItem(message.name)))
     std::printf("menu item \"%s\" is %s\n", message.name.c_str(), item->enabled ? "enabled" : "disabled");
@@ -223,7 +274,7 @@ Delivery PlayStep(edgehost::Host& host, const Message& message) {
 }
 
 Delivery Send(edgehost::Host& host, const Message& message) {
-  if (message.option == "--menu" || message.option == "--update") return SendMenu(host, message);
+  if (message.option == "--update") return SendUpdate(host, message);
   if (message.option == "--timer") return SendTimer(host, message);
   if (message.option == "--play") return PlayStep(host, message);
   return {kExitOk, host.notify(message.name)};
@@ -233,10 +284,18 @@ Delivery Send(edgehost::Host& host, const Message& message) {
 int DeliverMessages(edgehost::Host& host, const Options& options) {
   int status = kExitOk;
   for (const Message& message : options.messages) {
+    if (message.option == "--menu") {
+      const edgehost::app::MenuOptions menu{options.dialogScript, options.documents.cancelAt};
+      int chosen = edgehost::app::ChooseMenuItem(host, message.name, menu);
+      if (chosen == kExitUsage) return chosen;
+      Keep(status, chosen);
+      continue;
+    }
     Delivery d = Send(host, message);
     if (d.status != kExitOk) return d.status;
     FlushAlerts(host);
-    std::printf("%s %s: %s\n", message.option.c_str() + 2, message.name.c_str(), Code(d.answer).c_str());
+    std::printf("%s %s: %s\n", message.option.c_str() + 2, message.name.c_str(),
+                AnswerCode(d.answer).c_str());
     if (d.answer != kNoErr) Keep(status, kExitPluginError);
   }
   return status;
@@ -250,8 +309,27 @@ int Finish(edgehost::Host& host, const Options& options) {
   return finished == 2 ? kExitUsage : kExitPluginError;
 }
 
-void ReportRecording(const edgehost::Host& host, const Options& options) {
-  if (options.record) std::printf("recorded steps: %zu\n", host.recordedSteps().size());
+int ReportRecording(const edgehost::Host& host, const Options& options) {
+  if (!options.record) return kExitOk;
+  const auto& steps = host.recordedSteps();
+  std::printf("recorded steps: %zu\n", steps.size());
+  if (options.saveSteps.empty()) return kExitOk;
+  if (steps.empty()) {
+    std::fprintf(stderr, "edgeloft-host: no step was recorded: %s is not written\n",
+                 options.saveSteps.c_str());
+    return kExitOk;
+  }
+  const std::size_t last = steps.size() - 1;
+  try {
+    edgehost::app::WriteParameters(steps[last].values, options.saveSteps,
+                                   "recorded step " + std::to_string(last) + " of " + steps[last].eventName +
+                                       ": play it back with --params FILE --finish");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
+    return kExitPluginError;
+  }
+  std::printf("saved recorded step %zu to %s\n", last, options.saveSteps.c_str());
+  return kExitOk;
 }
 
 int WriteResults(const Options& options) {
@@ -265,7 +343,7 @@ int ShutDown(edgehost::Host& host) {
   FlushAlerts(host);
   int status = kExitOk;
   if (down != kNoErr) {
-    std::fprintf(stderr, "edgeloft-host: shutdown answered %s\n", Code(down).c_str());
+    std::fprintf(stderr, "edgeloft-host: shutdown answered %s\n", AnswerCode(down).c_str());
     status = kExitPluginError;
   }
   for (const std::string& call : host.unexpectedCalls())
@@ -275,13 +353,15 @@ int ShutDown(edgehost::Host& host) {
 
 int Run(const Options& options) {
   edgehost::Host host;
+  if (int loaded = LoadPreferences(host, options)) return loaded;
   if (int started = StartPlugin(host, options)) return started;
-  if (int opened = OpenDocument(options)) return opened;
-  int status = DeliverMessages(host, options);
+  int status = OpenDocument(options);
+  if (status == kExitOk) status = DeliverMessages(host, options);
   if (status == kExitOk) status = Finish(host, options);
-  ReportRecording(host, options);
+  Keep(status, ReportRecording(host, options));
   Keep(status, WriteResults(options));
   Keep(status, ShutDown(host));
+  Keep(status, SavePreferences(host, options));
   return status;
 }
 

@@ -89,3 +89,27 @@ TEST(HostParameters, BadLinesSayWhereAndWhy) {
   EXPECT_THROW(ReadParameters({"/nonexistent/params"}, {}), std::runtime_error);
   EXPECT_THROW(ReadParameters({}, {"scale"}), std::runtime_error);
 }
+
+TEST(HostParameters, AWrittenBlockReadsBackToTheSameValuesBitForBit) {
+  edgehost::ActionValueBlock block;
+  block.set(0xAAAAAAAA + 0, actionTypeBool).boolean = true;                    // bleed_add_top
+  block.set(0xAAAAAAAA + 7, actionTypeReal).real = AIReal(113.38582677165356); // bleed_top_offset
+  block.set(0xAAAAAAAA + 4, actionTypeReal).real = AIReal(1e-7);               // bleed_left_offset
+  block.set(0xAAAAAAAA + 9, actionTypeInteger).integer = 3;                    // bleed_fill_style
+  block.set(0xAAAAAAAA + 43, actionTypeReal).real = 2;                         // scale
+  block.set(0x12345678, actionTypeReal).real = 1;                              // no such key
+  std::string file = WriteFile("");
+  edgehost::app::WriteParameters(block, file, "a step");
+  edgehost::ActionValueBlock back = ReadParameters({file}, {});
+  ASSERT_EQ(back.values.size(), 5u);
+  EXPECT_TRUE(At(back, 0).boolean);
+  EXPECT_EQ(At(back, 7).real, AIReal(113.38582677165356));
+  EXPECT_EQ(At(back, 4).real, AIReal(1e-7));
+  EXPECT_EQ(At(back, 9).integer, 3);
+  EXPECT_EQ(At(back, 43).real, 2);
+  std::ifstream in(file);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "# a step");
+  EXPECT_THROW(edgehost::app::WriteParameters(block, "/nonexistent/step.params", "x"), std::runtime_error);
+}
