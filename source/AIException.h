@@ -20,6 +20,12 @@ class AIException {
   int line;
 };
 
+// The text the host's error alert shows for a failed host call.
+inline std::string AlertText(const AIException& e) {
+  return "Exception: err=" + std::to_string(e.error.Code()) + ", line=" + std::to_string(e.line) +
+         ", file='" + e.file + "'";
+}
+
 inline void RaiseIfHostError(ASErr code, const char* file, int line) {
   if (code != kNoErr) throw AIException(ai::Error(code), file, line);
 }

@@ -141,9 +141,7 @@ ASErr Edgeloft::Message(char* caller, char* selector, void* message) {
     ReportError(kCantHappenErr, caller, selector, message);
     error = kCantHappenErr;
   } catch (const telvar_aip::AIException& e) {
-    std::string text = "Exception: err=" + std::to_string(e.error.Code()) +
-                       ", line=" + std::to_string(e.line) + ", file='" + e.file + "'";
-    if (sADMBasic != nullptr) sADMBasic->ErrorAlert(text.c_str());
+    if (sADMBasic != nullptr) sADMBasic->ErrorAlert(telvar_aip::AlertText(e).c_str());
     error = static_cast<ASErr>(e.error.Code());
   } catch (const ai::Error& e) {
     error = static_cast<ASErr>(e.Code());

@@ -37,6 +37,7 @@ class QTInchEdit : public QDoubleSpinBox {
 
   // The unit shown, and assumed for typed numbers without a mark.
   void setDisplayType(telvar_fl::units unit);
+  telvar_fl::units displayUnit() const { return displayType; }
   // Decimals of the shown number; the text follows at the next redraw.
   void setDecimals(int decimals);
 

@@ -250,9 +250,16 @@ void RunModal(Window* window) {
 
   QEventLoop loop;
   Session session{window, &loop, false};
-  Sessions().push_back(&session);
-  if (!session.stopped) loop.exec(QEventLoop::DialogExec);
-  Sessions().erase(std::find(Sessions().begin(), Sessions().end(), &session));
+  {
+    // The session leaves the list however the loop ends, an exception included: a later stop must
+    // never reach a loop that is gone.
+    struct Enlisted {
+      explicit Enlisted(Session* s) : session(s) { Sessions().push_back(s); }
+      ~Enlisted() { Sessions().erase(std::find(Sessions().begin(), Sessions().end(), session)); }
+      Session* session;
+    } enlisted(&session);
+    if (!session.stopped) loop.exec(QEventLoop::DialogExec);
+  }
 
   // Once the loop is over the window, if still up, no longer blocks the others.
   if (session.window && qtWindow->isVisible()) {
