@@ -63,16 +63,6 @@ Rect BleedRect(const Rect& trim, const BleedParameters& b) {
   return e;
 }
 
-bool Near(double a, double b) {
-  const double difference = a - b;
-  return difference >= -FixedPointTolerance && FixedPointTolerance >= difference;
-}
-
-bool Unchanged(const Rect& e, const Rect& trim) {
-  return Near(e.Left(), trim.Left()) && Near(e.Bottom(), trim.Bottom()) && Near(e.Right(), trim.Right()) &&
-         Near(e.Top(), trim.Top());
-}
-
 struct SideWidths {
   SideWidths(const Rect& trim, const Rect& e)
       : left(trim.Left() - e.Left()),
@@ -96,7 +86,7 @@ double MarkThickness(double scale) {
 
 void GenerateColoredBleed(const Rect& trim, const BleedParameters& bleed, GeneratedArtSequence* out) {
   const Rect e = BleedRect(trim, bleed);
-  if (Unchanged(e, trim)) return;
+  if (Near(e, trim)) return;
   const SideWidths w(trim, e);
   const double fullHeight = e.Top() - e.Bottom();
   const double fullWidth = e.Right() - e.Left();
@@ -122,7 +112,7 @@ Matrix Reflection(const Point& c, double sx, double sy) {
 
 void GenerateMirroredBleed(const Rect& trim, const BleedParameters& bleed, GeneratedArtSequence* out) {
   const Rect e = BleedRect(trim, bleed);
-  if (Unchanged(e, trim)) return;
+  if (Near(e, trim)) return;
   const SideWidths w(trim, e);
   const bool rasterize = bleed.Rasterize && bleed.FillStyle == BleedParameters::MIRRORED;
 
@@ -165,7 +155,7 @@ double Stretch(double width) {
 
 void GenerateDuplicatedBleed(const Rect& trim, const BleedParameters& bleed, GeneratedArtSequence* out) {
   const Rect e = BleedRect(trim, bleed);
-  if (Unchanged(e, trim)) return;
+  if (Near(e, trim)) return;
   const SideWidths w(trim, e);
   const double trimWidth = trim.Right() - trim.Left();
   const double trimHeight = trim.Top() - trim.Bottom();
@@ -232,7 +222,7 @@ void GenerateFoldMarks(const Rect& trim, const FinishingParameters& params, Gene
   const BleedParameters bleed(params.bleed);
   if (!BleedActive(bleed) || !bleed.AddFoldMarks) return;
   const Rect e = BleedRect(trim, bleed);
-  if (Unchanged(e, trim)) return;
+  if (Near(e, trim)) return;
   const SideWidths w(trim, e);
   const double t = MarkThickness(params.scale);
   const double h = t * 0.5;
@@ -249,7 +239,7 @@ void GenerateCornerMarks(const Rect& trim, const FinishingParameters& params, Ge
   const BleedParameters bleed(params.bleed);
   if (!BleedActive(bleed) || !bleed.AddCornerMarks) return;
   const Rect e = BleedRect(trim, bleed);
-  if (Unchanged(e, trim)) return;
+  if (Near(e, trim)) return;
   const SideWidths w(trim, e);
   const double t = MarkThickness(params.scale);
   const telvar_fl::Color& c = bleed.FillColor;

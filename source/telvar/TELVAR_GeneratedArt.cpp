@@ -6,16 +6,6 @@ namespace telvar_fl {
 
 namespace {
 
-bool Near(double a, double b) {
-  const double difference = a - b;
-  return difference >= -FixedPointTolerance && FixedPointTolerance >= difference;
-}
-
-bool NearRect(const Rect& a, const Rect& b) {
-  return Near(a.Left(), b.Left()) && Near(a.Bottom(), b.Bottom()) && Near(a.Right(), b.Right()) &&
-         Near(a.Top(), b.Top());
-}
-
 // Narrow texts written to either kind of stream, widened character by character.
 std::ostream& Text(std::ostream& os, const char* text) {
   return os << text;
@@ -132,7 +122,7 @@ bool PathArt::operator!=(const GeneratedArt& other) const {
 }
 
 bool PathArt::operator==(const PathArt& other) const {
-  return NearRect(m_rectangle, other.m_rectangle);
+  return Near(m_rectangle, other.m_rectangle);
 }
 
 bool PathArt::operator!=(const PathArt& other) const {
@@ -267,7 +257,7 @@ bool RenderedArt::operator!=(const GeneratedArt& other) const {
 }
 
 bool RenderedArt::operator==(const RenderedArt& other) const {
-  return NearRect(m_captureBox, other.m_captureBox) && NearRect(m_renderBox, other.m_renderBox) &&
+  return Near(m_captureBox, other.m_captureBox) && Near(m_renderBox, other.m_renderBox) &&
          m_transformation == other.m_transformation && m_resolution == other.m_resolution;
 }
 
@@ -316,7 +306,7 @@ bool DuplicatedArt::operator!=(const GeneratedArt& other) const {
 }
 
 bool DuplicatedArt::operator==(const DuplicatedArt& other) const {
-  return NearRect(m_captureBox, other.m_captureBox) && m_transformation == other.m_transformation &&
+  return Near(m_captureBox, other.m_captureBox) && m_transformation == other.m_transformation &&
          m_resolution == other.m_resolution;
 }
 

@@ -74,15 +74,18 @@ void Matrix::ConcatByTranslation(double dx, double dy) {
   ty += dy;
 }
 
-namespace {
-bool WithinTolerance(double difference) {
+bool Near(double a, double b) {
+  const double difference = a - b;
   return difference >= -FixedPointTolerance && difference <= FixedPointTolerance;
 }
-} // namespace
+
+bool Near(const Rect& a, const Rect& b) {
+  return Near(a.Left(), b.Left()) && Near(a.Bottom(), b.Bottom()) && Near(a.Right(), b.Right()) &&
+         Near(a.Top(), b.Top());
+}
 
 bool Matrix::operator==(const Matrix& o) const {
-  return WithinTolerance(a - o.a) && WithinTolerance(b - o.b) && WithinTolerance(c - o.c) &&
-         WithinTolerance(d - o.d) && WithinTolerance(tx - o.tx) && WithinTolerance(ty - o.ty);
+  return Near(a, o.a) && Near(b, o.b) && Near(c, o.c) && Near(d, o.d) && Near(tx, o.tx) && Near(ty, o.ty);
 }
 
 std::ostream& Matrix::StreamOut(std::ostream& os) const {

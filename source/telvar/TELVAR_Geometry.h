@@ -79,6 +79,11 @@ class Matrix {
 // Bounding box of r mapped by m.
 Rect Transform(const Rect& r, const Matrix& m);
 
+// The engine's tolerant comparisons: values at most FixedPointTolerance apart; a NaN is near
+// nothing. Rectangles are near when each of their four sides is.
+bool Near(double a, double b);
+bool Near(const Rect& a, const Rect& b);
+
 std::ostream& operator<<(std::ostream& os, const Point& p);
 std::wostream& operator<<(std::wostream& os, const Point& p);
 std::ostream& operator<<(std::ostream& os, const Rect& r);
