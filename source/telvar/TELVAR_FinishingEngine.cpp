@@ -50,19 +50,6 @@ Rect FromCornerAndSize(double left, double bottom, double width, double height) 
   return Rect(Point(left, bottom), Point(left + width, bottom + height));
 }
 
-bool BleedActive(const BleedParameters& b) {
-  return (b.AddTopBleed && b.TopOffset > 0) || (b.AddBottomBleed && b.BottomOffset > 0) ||
-         (b.AddLeftBleed && b.LeftOffset > 0) || (b.AddRightBleed && b.RightOffset > 0);
-}
-
-// The trim grown by the offsets of the enabled sides, whatever their sign.
-Rect BleedRect(const Rect& trim, const BleedParameters& b) {
-  Rect e(trim);
-  e.Expand(b.AddLeftBleed ? b.LeftOffset : 0.0, b.AddBottomBleed ? b.BottomOffset : 0.0,
-           b.AddRightBleed ? b.RightOffset : 0.0, b.AddTopBleed ? b.TopOffset : 0.0);
-  return e;
-}
-
 struct SideWidths {
   SideWidths(const Rect& trim, const Rect& e)
       : left(trim.Left() - e.Left()),

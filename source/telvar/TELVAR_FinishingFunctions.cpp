@@ -14,21 +14,6 @@
 
 namespace {
 
-// Some side is on with an offset above zero; the sides are asked top, bottom, left,
-// right. A NaN offset is not above zero.
-bool BleedActive(const telvar_fl::BleedParameters& bleed) {
-  return (bleed.AddTopBleed && bleed.TopOffset > 0.0) || (bleed.AddBottomBleed && bleed.BottomOffset > 0.0) ||
-         (bleed.AddLeftBleed && bleed.LeftOffset > 0.0) || (bleed.AddRightBleed && bleed.RightOffset > 0.0);
-}
-
-// The trim box grown by the offset of every enabled side, whatever its sign.
-telvar_fl::Rect MediaBox(const telvar_fl::Rect& trim, const telvar_fl::BleedParameters& bleed) {
-  telvar_fl::Rect box = trim;
-  box.Expand(bleed.AddLeftBleed ? bleed.LeftOffset : 0.0, bleed.AddBottomBleed ? bleed.BottomOffset : 0.0,
-             bleed.AddRightBleed ? bleed.RightOffset : 0.0, bleed.AddTopBleed ? bleed.TopOffset : 0.0);
-  return box;
-}
-
 // Each edge fits the document's single precision as a finite value.
 bool FitsDocument(const telvar_fl::Rect& box) {
   const float edges[4] = {static_cast<float>(box.Left()), static_cast<float>(box.Bottom()),
@@ -78,8 +63,8 @@ void Execute(const IllustratorFinishingParameters& parameters, SPMessageData*) {
     telvar_fl::GenerateArt(trim, finishing, &sequence, nullptr);
 
     // A crop box the document cannot hold is refused before anything is changed.
-    const bool active = BleedActive(finishing.bleed);
-    const telvar_fl::Rect media = MediaBox(trim, finishing.bleed);
+    const bool active = telvar_fl::BleedActive(finishing.bleed);
+    const telvar_fl::Rect media = telvar_fl::BleedRect(trim, finishing.bleed);
     if (active && !FitsDocument(media)) TELVAR_AI_CALL(kBadParameterErr);
 
     IllustratorArtCreator creator;

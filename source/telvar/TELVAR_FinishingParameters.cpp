@@ -21,6 +21,18 @@ BleedParameters::BleedParameters()
 
 BleedParameters::~BleedParameters() = default;
 
+bool BleedActive(const BleedParameters& b) {
+  return (b.AddTopBleed && b.TopOffset > 0.0) || (b.AddBottomBleed && b.BottomOffset > 0.0) ||
+         (b.AddLeftBleed && b.LeftOffset > 0.0) || (b.AddRightBleed && b.RightOffset > 0.0);
+}
+
+Rect BleedRect(const Rect& trim, const BleedParameters& b) {
+  Rect e(trim);
+  e.Expand(b.AddLeftBleed ? b.LeftOffset : 0.0, b.AddBottomBleed ? b.BottomOffset : 0.0,
+           b.AddRightBleed ? b.RightOffset : 0.0, b.AddTopBleed ? b.TopOffset : 0.0);
+  return e;
+}
+
 GrommetMarkParameters::GrommetMarkParameters()
     : Size(20.0),
       Color(telvar_fl::Color::CMYK, {1.0, 1.0, 1.0, 1.0}),

@@ -43,6 +43,12 @@ class BleedParameters {
   bool Rasterize; // flatten mirrored bleed; meaningful with MIRRORED only
 };
 
+// Some side is on with an offset above zero (a NaN offset is not above zero). Only then does the
+// engine draw bleed and marks, and a run give the document BleedRect as its crop box.
+bool BleedActive(const BleedParameters& bleed);
+// The trim grown by the offset of every enabled side, whatever its sign.
+Rect BleedRect(const Rect& trim, const BleedParameters& bleed);
+
 class GrommetMarkParameters {
  public:
   // The side selector; also the order of the four placement records and the four insets.
