@@ -30,6 +30,30 @@ QString CommonText(const char* key) {
   return FromUtf8(telvar::locale::CommonLocalizer::GetString(key));
 }
 
+// The units the field has a mark for, with how many of each make an inch; the field holds inches.
+struct LengthUnit {
+  telvar_fl::units unit;
+  const QString& mark;
+  double perInch;
+};
+
+const LengthUnit kUnits[] = {{telvar_fl::INCHES, QTInchEdit::INCHES_MARK, 1.0},
+                             {telvar_fl::CENTIMETERS, QTInchEdit::CM_MARK, QTInchEdit::IN_TO_CM},
+                             {telvar_fl::MILLIMETERS, QTInchEdit::MM_MARK, QTInchEdit::IN_TO_MM},
+                             {telvar_fl::POINTS, QTInchEdit::POINTS_MARK, QTInchEdit::IN_TO_PT}};
+
+const LengthUnit* FindUnit(telvar_fl::units unit) {
+  for (const LengthUnit& known : kUnits)
+    if (known.unit == unit) return &known;
+  return nullptr;
+}
+
+// A count and a unit without a mark are taken as inches.
+double PerInch(telvar_fl::units unit) {
+  const LengthUnit* known = FindUnit(unit);
+  return known != nullptr ? known->perInch : 1.0;
+}
+
 } // namespace
 
 QTInchEdit::QTInchEdit(QWidget* parent)
@@ -50,57 +74,19 @@ QTInchEdit::QTInchEdit(QWidget* parent)
 QTInchEdit::~QTInchEdit() = default;
 
 void QTInchEdit::setValue(telvar_fl::units unit, double v) {
-  switch (unit) {
-    case telvar_fl::CENTIMETERS:
-      v /= IN_TO_CM;
-      break;
-    case telvar_fl::MILLIMETERS:
-      v /= IN_TO_MM;
-      break;
-    case telvar_fl::POINTS:
-      v /= IN_TO_PT;
-      break;
-    default:
-      break;
-  }
-  QDoubleSpinBox::setValue(v);
+  QDoubleSpinBox::setValue(v / PerInch(unit));
 }
 
 double QTInchEdit::value(telvar_fl::units unit) const {
   const double inches = QDoubleSpinBox::value();
-  switch (unit) {
-    case telvar_fl::POINTS:
-      return inches * IN_TO_PT;
-    case telvar_fl::MILLIMETERS:
-      return inches * IN_TO_MM;
-    case telvar_fl::CENTIMETERS:
-      return inches * IN_TO_CM;
-    case telvar_fl::COUNT:
-      return static_cast<std::int32_t>(inches);
-    default:
-      return inches;
-  }
+  if (unit == telvar_fl::COUNT) return static_cast<std::int32_t>(inches);
+  return inches * PerInch(unit);
 }
 
 void QTInchEdit::setDisplayType(telvar_fl::units unit) {
   displayType = unit;
-  switch (unit) {
-    case telvar_fl::INCHES:
-    case telvar_fl::COUNT:
-      setSingleStep(1.0);
-      break;
-    case telvar_fl::MILLIMETERS:
-      setSingleStep(1.0 / IN_TO_MM);
-      break;
-    case telvar_fl::POINTS:
-      setSingleStep(1.0 / IN_TO_PT);
-      break;
-    case telvar_fl::CENTIMETERS:
-      setSingleStep(1.0 / IN_TO_CM);
-      break;
-    default:
-      break;
-  }
+  // One of the shown unit per arrow step; a unit without a mark keeps the step it had.
+  if (unit == telvar_fl::COUNT || FindUnit(unit) != nullptr) setSingleStep(1.0 / PerInch(unit));
   // Setting the value again redraws the text in the new unit.
   QDoubleSpinBox::setValue(QDoubleSpinBox::value());
 }
@@ -127,29 +113,14 @@ QValidator::State QTInchEdit::validate(QString&, int&) const {
 }
 
 QString QTInchEdit::textFromValue(double v) const {
-  QString mark = INCHES_MARK;
-  double number = v;
+  const LengthUnit* shownUnit = FindUnit(displayType);
+  QString mark = shownUnit != nullptr ? shownUnit->mark : INCHES_MARK;
+  double number = v * PerInch(displayType);
   int decimals = displayDecimals;
-  switch (displayType) {
-    case telvar_fl::MILLIMETERS:
-      mark = MM_MARK;
-      number = v * IN_TO_MM;
-      break;
-    case telvar_fl::POINTS:
-      mark = POINTS_MARK;
-      number = v * IN_TO_PT;
-      break;
-    case telvar_fl::CENTIMETERS:
-      mark = CM_MARK;
-      number = v * IN_TO_CM;
-      break;
-    case telvar_fl::COUNT:
-      mark.clear();
-      number = std::trunc(v);
-      decimals = 0;
-      break;
-    default:
-      break;
+  if (displayType == telvar_fl::COUNT) {
+    mark.clear();
+    number = std::trunc(v);
+    decimals = 0;
   }
   QString shown;
   // Qt asks for texts from inside its event handling, where a failed host call must not
@@ -175,16 +146,9 @@ double QTInchEdit::valueFromText(const QString& text) const {
   }
 
   telvar_fl::units unit = displayType;
-  if (!mark.isEmpty()) {
-    if (mark.compare(INCHES_MARK, Qt::CaseInsensitive) == 0)
-      unit = telvar_fl::INCHES;
-    else if (mark.compare(CM_MARK, Qt::CaseInsensitive) == 0)
-      unit = telvar_fl::CENTIMETERS;
-    else if (mark.compare(MM_MARK, Qt::CaseInsensitive) == 0)
-      unit = telvar_fl::MILLIMETERS;
-    else if (mark.compare(POINTS_MARK, Qt::CaseInsensitive) == 0)
-      unit = telvar_fl::POINTS;
-  }
+  if (!mark.isEmpty())
+    for (const LengthUnit& known : kUnits)
+      if (mark.compare(known.mark, Qt::CaseInsensitive) == 0) unit = known.unit;
 
   double number = 0.0;
   // As in textFromValue: a failed host call keeps the field's value instead of escaping.
@@ -194,16 +158,7 @@ double QTInchEdit::valueFromText(const QString& text) const {
     return QDoubleSpinBox::value();
   }
   if (count) return number;
-  switch (unit) {
-    case telvar_fl::CENTIMETERS:
-      return number / IN_TO_CM;
-    case telvar_fl::MILLIMETERS:
-      return number / IN_TO_MM;
-    case telvar_fl::POINTS:
-      return number / IN_TO_PT;
-    default:
-      return number;
-  }
+  return number / PerInch(unit);
 }
 
 void QTInchEdit::contextMenuEvent(QContextMenuEvent* event) {
