@@ -22,8 +22,6 @@ class IllustratorAssertHandler : public telvar_fl::AssertHandler {
   }
 };
 
-constexpr const char* kActionName = "TELVAR_Edgeloft";
-
 } // namespace
 
 namespace telvar {

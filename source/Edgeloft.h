@@ -51,6 +51,8 @@ class Edgeloft : public Plugin {
   // Makes a plug-in object whose code was reloaded an Edgeloft again, with an empty string table.
   static void FixupVTable(Edgeloft* plugin);
 
+  // The name the finishing action is registered and recorded under.
+  static constexpr const char* kActionName = "TELVAR_Edgeloft";
   // The folder of the bundle's resources, relative to the folder that holds the bundle.
   static constexpr const char* kResourceSubfolder = "Edgeloft.aip/Contents/Resources/";
   // A base folder under which no file can exist.

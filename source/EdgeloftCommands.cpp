@@ -39,7 +39,7 @@ void Edgeloft::RecordFinishAction(const telvar_el::IllustratorFinishingParameter
   TELVAR_AI_CALL(sAIActionManager->AINewActionParamValue(&value));
   try {
     parameters.LoadActionParameterBlock(value);
-    TELVAR_AI_CALL(sAIActionManager->RecordActionEvent("TELVAR_Edgeloft", 1, value));
+    TELVAR_AI_CALL(sAIActionManager->RecordActionEvent(kActionName, 1, value));
   } catch (...) {
     sAIActionManager->AIDeleteActionParamValue(value); // ours on every path
     throw;
