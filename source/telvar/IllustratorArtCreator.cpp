@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
-
 #include "AIException.h"
 #include "AITelvarColorConversion.h"
 #include "EdgeloftSuites.h"
@@ -23,12 +21,8 @@ constexpr int32_t kTransformEverything = 0x17F;
 // The layer titles come from this unit's own table, loaded once, on the first
 // lookup of the plug-in's life, and kept until the plug-in is unloaded.
 ai::UnicodeString Localized(std::string key) {
-  static boost::shared_ptr<telvar::locale::Localization> localization;
-  if (!localization) {
-    localization.reset(new telvar::locale::Localization());
-    localization->LoadFile("strings.xml");
-  }
-  return ai::UnicodeString::FromUTF8(localization->GetString(key));
+  static telvar::locale::LazyStringTable strings("strings.xml");
+  return ai::UnicodeString::FromUTF8(strings.GetString(std::move(key)));
 }
 
 ai::UnicodeString FinishingLayerTitle() {

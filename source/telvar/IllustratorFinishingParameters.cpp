@@ -1,7 +1,5 @@
 #include "IllustratorFinishingParameters.h"
 
-#include <boost/shared_ptr.hpp>
-
 #include <string>
 #include <vector>
 
@@ -63,12 +61,8 @@ static_assert(kScale == 0xAAAAAAD5, "the scale is key 43");
 // ---- the unit's own string table ----
 
 std::string Localized(const std::string& key) {
-  static boost::shared_ptr<telvar::locale::Localization> localization;
-  if (!localization) {
-    localization.reset(new telvar::locale::Localization);
-    localization->LoadFile("strings.xml"); // a missing file gives the key forms
-  }
-  return localization->GetString(key);
+  static telvar::locale::LazyStringTable strings("strings.xml"); // a missing file gives the key forms
+  return strings.GetString(key);
 }
 
 // ---- typed host calls ----

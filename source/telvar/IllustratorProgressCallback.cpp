@@ -1,20 +1,15 @@
 #include "IllustratorProgressCallback.h"
 
-#include <boost/shared_ptr.hpp>
-
 #include "EdgeloftSuites.h"
 #include "Localization.h"
 #include "ai/UnicodeString.h"
 
 namespace telvar_el {
 
+// This unit's own table, loaded on the first lookup of the plug-in's life.
 std::string Localized(std::string key) {
-  static boost::shared_ptr<telvar::locale::Localization> localization;
-  if (!localization) {
-    localization.reset(new telvar::locale::Localization());
-    localization->LoadFile("strings.xml");
-  }
-  return localization->GetString(key);
+  static telvar::locale::LazyStringTable strings("strings.xml");
+  return strings.GetString(std::move(key));
 }
 
 // The host's answers are not looked at here: a bar that cannot be shown, moved or

@@ -98,14 +98,19 @@ std::string Localization::GetString(std::string key) {
   return text;
 }
 
-boost::shared_ptr<Localization> CommonLocalizer::pInstance_;
+LazyStringTable::LazyStringTable(std::string name) : name_(std::move(name)) {}
+
+std::string LazyStringTable::GetString(std::string key) {
+  if (!loaded_) {
+    loaded_ = true;
+    table_.LoadFile(name_);
+  }
+  return table_.GetString(std::move(key));
+}
 
 std::string CommonLocalizer::GetString(std::string key) {
-  if (!pInstance_) {
-    pInstance_.reset(new Localization());
-    pInstance_->LoadFile("commonstrings.xml");
-  }
-  return pInstance_->GetString(key);
+  static LazyStringTable table("commonstrings.xml");
+  return table.GetString(std::move(key));
 }
 
 } // namespace locale

@@ -70,14 +70,28 @@ class Localization {
   std::map<std::string, std::string> defaultStrings_;
 };
 
+// A table over one resource file that loads it on its first lookup, with the base folder and
+// locale in force at that moment, and keeps those strings from then on (a file missing then gives
+// the key forms for good). A unit that wants its own table holds one as a function-local static.
+class LazyStringTable {
+ public:
+  explicit LazyStringTable(std::string name);
+  LazyStringTable(const LazyStringTable&) = delete;
+  LazyStringTable& operator=(const LazyStringTable&) = delete;
+
+  std::string GetString(std::string key);
+
+ private:
+  std::string name_;
+  bool loaded_ = false;
+  Localization table_;
+};
+
 // Texts shared by the controls, from "commonstrings.xml", loaded once on first use with the base
 // folder and locale in force at that moment, and kept until the plug-in is unloaded.
 class CommonLocalizer {
  public:
   static std::string GetString(std::string key);
-
- private:
-  static boost::shared_ptr<Localization> pInstance_;
 };
 
 } // namespace locale
