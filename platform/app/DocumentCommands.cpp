@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -72,13 +73,20 @@ std::string Trim(const std::string& s) {
 double Real(const std::string& text) {
   double v = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc() || !std::isfinite(v)) throw std::runtime_error("\"" + text + "\" is not a number");
+  if (r.ec != std::errc() || !std::isfinite(v))
+    throw std::runtime_error(quotedPrefix(text) + " is not a number");
   std::string unit = Trim(std::string(r.ptr, text.data() + text.size()));
-  if (unit.empty() || unit == "pt") return v;
-  if (unit == "in") return v * 72;
-  if (unit == "mm") return v * 72 / 25.4;
-  if (unit == "cm") return v * 72 / 2.54;
-  throw std::runtime_error("unknown unit \"" + unit + "\" (in, mm, cm or pt)");
+  double points = v;
+  if (unit == "in")
+    points = v * 72;
+  else if (unit == "mm")
+    points = v * 72 / 25.4;
+  else if (unit == "cm")
+    points = v * 72 / 2.54;
+  else if (!unit.empty() && unit != "pt")
+    throw std::runtime_error("unknown unit " + quotedPrefix(unit) + " (in, mm, cm or pt)");
+  if (!std::isfinite(points)) throw std::runtime_error(quotedPrefix(text) + " is out of range");
+  return points;
 }
 
 void Set(ActionValueBlock& block, const std::string& name, const std::string& text) {
@@ -92,19 +100,21 @@ void Set(ActionValueBlock& block, const std::string& name, const std::string& te
       else if (text == "false" || text == "no" || text == "0")
         v.boolean = false;
       else
-        throw std::runtime_error(name + " takes true or false, not \"" + text + "\"");
+        throw std::runtime_error(name + " takes true or false, not " + quotedPrefix(text));
     } else if (keys[i].type == actionTypeReal) {
+      // The block holds single precision: a length past its range would arrive as infinity.
       v.real = static_cast<AIReal>(Real(text));
+      if (!std::isfinite(v.real)) throw std::runtime_error(name + " is out of range: " + quotedPrefix(text));
     } else {
       long n = 0;
       auto r = std::from_chars(text.data(), text.data() + text.size(), n);
       if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < INT32_MIN || n > INT32_MAX)
-        throw std::runtime_error(name + " takes a whole number, not \"" + text + "\"");
+        throw std::runtime_error(name + " takes a whole number, not " + quotedPrefix(text));
       v.integer = static_cast<int32_t>(n);
     }
     return;
   }
-  throw std::runtime_error("no parameter named \"" + name + "\" (see --help)");
+  throw std::runtime_error("no parameter named " + quotedPrefix(name) + " (see --help)");
 }
 
 void SetLine(ActionValueBlock& block, const std::string& line) {
@@ -196,6 +206,10 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
                                 const std::vector<std::string>& settings) {
   ActionValueBlock block;
   for (const std::string& file : files) {
+    // A folder opens as a stream that reads nothing: it would pass for an empty file.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+      throw std::runtime_error("parameter file " + file + " is a folder");
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot open parameter file " + file);
     std::string line;
@@ -211,12 +225,13 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
         throw std::runtime_error(file + ":" + std::to_string(number) + ": " + e.what());
       }
     }
+    if (in.bad()) throw std::runtime_error("cannot read parameter file " + file);
   }
   for (const std::string& s : settings) {
     try {
       SetLine(block, s);
     } catch (const std::exception& e) {
-      throw std::runtime_error("--set " + s + ": " + e.what());
+      throw std::runtime_error("--set " + quotedPrefix(s) + ": " + e.what());
     }
   }
   return block;

@@ -187,6 +187,19 @@ TEST(DocumentFile, BadFilesAreRefusedWithAReason) {
   }
 }
 
+TEST(DocumentFile, ALongBadValueIsQuotedInPart) {
+  // libxml2 refuses attribute values from ten million bytes on by itself.
+  const std::string digits(1'000'000, '7');
+  const std::string head = "<edgehost-document version=\"1\"><artboard width=\"10\" height=\"10\"/>";
+  for (const std::string& body :
+       {"<layer><path><seg x=\"" + digits + "\" y=\"0\"/></path></layer>",
+        "<layer><path><fill><custom name=\"" + digits + "\"/></fill></path></layer>"}) {
+    std::string got = parseError(head + body + "</edgehost-document>");
+    EXPECT_LT(got.size(), 200u) << got.substr(0, 300);
+    EXPECT_NE(got.find("\"7777777777"), std::string::npos) << got.substr(0, 300);
+  }
+}
+
 TEST(DocumentFile, EntitiesStayUnexpandedEvenWhenTheProcessAsksForSubstitution) {
   int old = xmlSubstituteEntitiesDefault(1);
   std::string got = parseError(

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DocumentCommands.h"
 
@@ -75,6 +78,9 @@ TEST(HostParameters, BadLinesSayWhereAndWhy) {
       {"bleed_top_offset = nan\n", "is not a number"},
       {"grommet_top_number = 2.5\n", "takes a whole number"},
       {"trim_marks\n", "expected name = value"},
+      // The block holds single precision; past its range a length would arrive as infinity.
+      {"bleed_top_offset = 1e39\n", "bleed_top_offset is out of range"},
+      {"bleed_top_offset = 1e308in\n", "is out of range"},
   };
   for (const Case& c : cases) {
     std::string file = WriteFile(c.text);
@@ -112,4 +118,33 @@ TEST(HostParameters, AWrittenBlockReadsBackToTheSameValuesBitForBit) {
   std::getline(in, first);
   EXPECT_EQ(first, "# a step");
   EXPECT_THROW(edgehost::app::WriteParameters(block, "/nonexistent/step.params", "x"), std::runtime_error);
+}
+
+TEST(HostParameters, ALongBadValueIsQuotedInPart) {
+  const std::string digits(10'000'000, '7');
+  std::string file = WriteFile("grommet_top_number = " + digits + "\n");
+  for (const auto& [files, settings] :
+       {std::pair<std::vector<std::string>, std::vector<std::string>>{{file}, {}},
+        {{}, {"grommet_top_number=" + digits}},
+        {{}, {digits + "=1"}}}) {
+    try {
+      ReadParameters(files, settings);
+      ADD_FAILURE() << "a number of ten million digits was read";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_LT(message.size(), file.size() + 200) << message.substr(0, 300);
+      EXPECT_NE(message.find("\"7777777777"), std::string::npos) << message.substr(0, 300);
+      EXPECT_NE(message.find("(10000000 bytes)"), std::string::npos) << message.substr(0, 300);
+    }
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(HostParameters, AFolderIsNoParameterFile) {
+  try {
+    ReadParameters({std::filesystem::temp_directory_path().string()}, {});
+    ADD_FAILURE() << "a folder was read as an empty parameter file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+  }
 }

@@ -98,7 +98,7 @@ class Reader {
     else if (model == "cmyk")
       doc_.colorModel = ColorModel::CMYK;
     else
-      fail(root, "unknown colour model \"" + model + "\"");
+      fail(root, "unknown colour model " + quotedPrefix(model));
 
     // The default document's layer goes; the file lists its own.
     Art* placeholder = doc_.layerAt(0);
@@ -119,7 +119,8 @@ class Reader {
         allow(n, {"name"});
         CustomColor c;
         c.name = text(n, "name");
-        if (doc_.findCustomColor(c.name)) fail(n, "custom colour \"" + c.name + "\" is defined twice");
+        if (doc_.findCustomColor(c.name))
+          fail(n, "custom colour " + quotedPrefix(c.name) + " is defined twice");
         c.process = colorChild(n, false);
         if (c.process.kind == ColorKind::None) fail(n, "a custom colour needs a gray, rgb or cmyk value");
         doc_.customColors.push_back(c);
@@ -178,7 +179,7 @@ class Reader {
     if (b < e && *b == '+') ++b;
     auto r = std::from_chars(b, e, v);
     if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
-      fail(n, std::string("\"") + key + "\" is not a finite number: \"" + s + "\"");
+      fail(n, std::string("\"") + key + "\" is not a finite number: " + quotedPrefix(s));
     return v;
   }
 
@@ -248,7 +249,8 @@ class Reader {
       Color c = Color::custom(text(n, "name"), number(n, "tint", 1));
       // Custom colours may be defined after their first use; check once all are read.
       customChecks_.push_back([this, n, c] {
-        if (!doc_.findCustomColor(c.name)) fail(n, "custom colour \"" + c.name + "\" is not defined");
+        if (!doc_.findCustomColor(c.name))
+          fail(n, "custom colour " + quotedPrefix(c.name) + " is not defined");
       });
       return c;
     }
@@ -371,7 +373,7 @@ class Reader {
     if (s == "gray") return 0;
     if (s == "rgb") return 1;
     if (s == "cmyk") return 2;
-    fail(n, "unknown raster colour space \"" + s + "\"");
+    fail(n, "unknown raster colour space " + quotedPrefix(s));
   }
 
   void readRaster(xmlNode* n, Art* raster) {
@@ -616,6 +618,14 @@ struct CtxtFree {
 };
 
 } // namespace
+
+std::string quotedPrefix(const std::string& text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) return "\"" + text + "\"";
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole UTF-8 characters
+  return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
 
 std::unique_ptr<Document> parseDocument(const std::string& xml) {
   if (xml.size() > 512u * 1024 * 1024) throw DocumentFileError("the document file is too large");

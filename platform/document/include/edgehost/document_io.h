@@ -16,6 +16,10 @@ class DocumentFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Text from a file or a command line, in double quotes for a message: a long text is cut to a
+// short prefix, so that a line of millions of digits does not come back whole.
+std::string quotedPrefix(const std::string& text);
+
 std::unique_ptr<Document> parseDocument(const std::string& xml);
 std::unique_ptr<Document> loadDocument(const std::string& path);
 
