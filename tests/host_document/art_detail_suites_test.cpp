@@ -1,5 +1,5 @@
-// Attributes, names, layer lock and contents, clip groups and rectangle rules, through the host's
-// suites as the mirrored bleed calls them.
+// Attributes, names, layer lock and contents, clip groups, rectangle rules, opacity masks and
+// art styles, through the host's suites as the mirrored bleed calls them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,24 +10,39 @@
 #include "edgehost/HostDocument.h"
 #include "edgehost/document_io.h"
 #include "framework/SuiteTables.h"
+#include "suites/ArtStyleSuites.h"
 #include "suites/ArtSuite.h"
 #include "suites/GroupMaskSuites.h"
 #include "suites/LayerSuite.h"
 #include "suites/RealMathSuite.h"
+#include "suites/TransformArtSuite.h"
 #include "suites/UndoSuite.h"
 
 using namespace edgehost;
 
 namespace {
 
-// Layer "Art" holds a named path, a raster and a locked sublayer "Sub" with a group; "Hidden" is
-// a hidden, locked layer; "Empty" holds only an empty sublayer.
+// Layer "Art" holds a named path, a raster, a locked sublayer "Sub" with a group, a path with an
+// opacity mask and a path with an appearance; "Hidden" is a hidden, locked layer; "Empty" holds
+// only an empty sublayer.
 const char* kDocument = R"(<edgehost-document version="1">
   <artboard width="100" height="100"/>
   <layer title="Art" current="true">
     <path name="Frame" closed="true"><seg x="0" y="0"/><seg x="10" y="0"/><seg x="10" y="10"/></path>
     <raster space="gray" bits="8" bounds="0 0 1 1" matrix="1 0 0 1 0 1">AA==</raster>
     <layer title="Sub" locked="true"><group/></layer>
+    <path name="Masked" closed="true">
+      <opacity-mask><path><seg x="0" y="0"/><seg x="4" y="4"/></path></opacity-mask>
+      <fill><gray level="0"/></fill><seg x="0" y="0"/><seg x="10" y="0"/><seg x="10" y="10"/>
+    </path>
+    <path name="Styled" closed="true" opacity="0.5">
+      <appearance>
+        <effect when="before" dx="2"/>
+        <stroke width="3"><gray level="0"/></stroke><fill><gray level="1"/></fill>
+        <effect when="after" dy="-2"/>
+      </appearance>
+      <fill><gray level="0.5"/></fill><seg x="0" y="0"/><seg x="10" y="0"/><seg x="10" y="10"/>
+    </path>
   </layer>
   <layer title="Hidden" visible="false" locked="true"/>
   <layer title="Empty"><layer title="Inner"/></layer>
@@ -41,6 +56,9 @@ class ArtDetails : public ::testing::Test {
     art_ = static_cast<const AIArtSuite*>(host.suiteTable(kAIArtSuite));
     layer_ = static_cast<const AILayerSuite*>(host.suiteTable(kAILayerSuite));
     group_ = static_cast<const AIGroupSuite*>(host.suiteTable(kAIGroupSuite));
+    mask_ = static_cast<const AIMaskSuite*>(host.suiteTable(kAIMaskSuite));
+    style_ = static_cast<const AIArtStyleSuite*>(host.suiteTable(kAIArtStyleSuite));
+    parser_ = static_cast<const AIArtStyleParserSuite*>(host.suiteTable(kAIArtStyleParserSuite));
     undo_ = static_cast<const AIUndoSuite*>(host.suiteTable(kAIUndoSuite));
     OpenDocument(parseDocument(kDocument));
   }
@@ -53,6 +71,8 @@ class ArtDetails : public ::testing::Test {
   AIArtHandle Path() { return ArtHandle(ArtLayer()->children()[0].get()); }
   AIArtHandle Raster() { return ArtHandle(ArtLayer()->children()[1].get()); }
   Art* Sub() { return ArtLayer()->children()[2].get(); }
+  AIArtHandle Masked() { return ArtHandle(ArtLayer()->children()[3].get()); }
+  AIArtHandle Styled() { return ArtHandle(ArtLayer()->children()[4].get()); }
   // A handle whose art has been disposed.
   AIArtHandle Stale() {
     AIArtHandle gone = nullptr;
@@ -70,6 +90,9 @@ class ArtDetails : public ::testing::Test {
   const AIArtSuite* art_;
   const AILayerSuite* layer_;
   const AIGroupSuite* group_;
+  const AIMaskSuite* mask_;
+  const AIArtStyleSuite* style_;
+  const AIArtStyleParserSuite* parser_;
   const AIUndoSuite* undo_;
 };
 
@@ -266,4 +289,134 @@ TEST_F(ArtDetails, RectanglesOverlapOnlyWithACommonPartOfPositiveArea) {
   EXPECT_EQ(common.right, 10);
   EXPECT_EQ(common.bottom, 5);
   EXPECT_FALSE(math->AIRealRectInAIRealRect(&a, nullptr));
+}
+
+TEST_F(ArtDetails, AMasksArtIsReachedThroughItsMaskAndMovedByTransformArt) {
+  AIMaskRef mask = nullptr;
+  ASSERT_EQ(mask_->GetMask(Masked(), &mask), kNoErr);
+  ASSERT_NE(mask, nullptr);
+  AIMaskRef again = nullptr;
+  ASSERT_EQ(mask_->GetMask(Masked(), &again), kNoErr);
+  EXPECT_EQ(again, mask);
+  AIArtHandle group = mask_->GetArt(mask);
+  ASSERT_EQ(ArtOf(group), ArtOf(Masked())->opacityMask());
+  AIArtType type = 0;
+  ASSERT_EQ(art_->GetArtType(group, &type), kNoErr);
+  EXPECT_EQ(type, kGroupArt);
+  AIArtHandle leaf = nullptr, sibling = reinterpret_cast<AIArtHandle>(1);
+  ASSERT_EQ(art_->GetArtFirstChild(group, &leaf), kNoErr);
+  ASSERT_EQ(art_->GetArtSibling(group, &sibling), kNoErr);
+  EXPECT_EQ(sibling, nullptr) << "the mask's group is no one's child";
+  AILayerHandle layer = nullptr;
+  ASSERT_EQ(art_->GetLayerOfArt(leaf, &layer), kNoErr);
+  EXPECT_EQ(LayerOf(layer), ArtLayer());
+
+  auto* transform = static_cast<const AITransformArtSuite*>(host.suiteTable(kAITransformArtSuite));
+  const AIRealMatrix flip{-1, 0, 0, 1, 20, 0};
+  ASSERT_EQ(transform->TransformArt(leaf, &flip, 1, 0x4F), kNoErr);
+  EXPECT_EQ(*bounds(*ArtOf(leaf)), (Rect{16, 0, 20, 4}));
+  ASSERT_EQ(transform->TransformArt(Masked(), &flip, 1, 0x4F), kNoErr);
+  EXPECT_EQ(*bounds(*ArtOf(leaf)), (Rect{16, 0, 20, 4})) << "moving the art leaves its mask";
+
+  AIMaskRef none = reinterpret_cast<AIMaskRef>(1);
+  ASSERT_EQ(mask_->GetMask(Path(), &none), kNoErr);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(mask_->GetArt(nullptr), nullptr);
+  EXPECT_EQ(mask_->GetMask(nullptr, &none), kBadParameterErr);
+  EXPECT_EQ(mask_->GetMask(Masked(), nullptr), kBadParameterErr);
+  EXPECT_EQ(mask_->GetMask(Stale(), &none), kStaleHandleErr);
+
+  // The mask goes with its art: its handle is stale then.
+  std::size_t stale = host.staleHandleCount();
+  ASSERT_EQ(art_->DisposeArt(Masked()), kNoErr);
+  EXPECT_EQ(mask_->GetArt(mask), nullptr);
+  EXPECT_GT(host.staleHandleCount(), stale);
+}
+
+TEST_F(ArtDetails, AStyleIsParsedCountedMadeAgainAndGivenToOtherArt) {
+  AIArtStyleHandle style = nullptr;
+  ASSERT_EQ(style_->GetArtStyle(Styled(), &style), kNoErr);
+  AIStyleParser parser = nullptr;
+  ASSERT_EQ(parser_->NewParser(&parser), kNoErr);
+  EXPECT_EQ(host.liveCount("styleParser"), 1u);
+  EXPECT_EQ(parser_->CountPaintFields(parser), 0) << "nothing parsed yet";
+  ASSERT_EQ(parser_->ParseStyle(parser, style), kNoErr);
+  EXPECT_EQ(parser_->CountPreEffects(parser), 1);
+  EXPECT_EQ(parser_->CountPostEffects(parser), 1);
+  EXPECT_EQ(parser_->CountPaintFields(parser), 2) << "the extra stroke and fill, not the own fill";
+  AIArtStyleHandle made = nullptr;
+  ASSERT_EQ(parser_->CreateNewStyle(parser, &made), kNoErr);
+  EXPECT_EQ(made, style) << "one handle per style";
+
+  // Plain art parses to nothing; a raster takes a style without paint fields, and its opacity.
+  AIArtStyleHandle plain = nullptr;
+  ASSERT_EQ(style_->GetArtStyle(Raster(), &plain), kNoErr);
+  ASSERT_EQ(parser_->ParseStyle(parser, plain), kNoErr);
+  EXPECT_EQ(parser_->CountPreEffects(parser) + parser_->CountPostEffects(parser) +
+                parser_->CountPaintFields(parser),
+            0);
+  EXPECT_EQ(style_->SetArtStyle(Raster(), style), kBadParameterErr) << "paint fields on a raster";
+  ArtStyle effectsOnly = styleOf(*ArtOf(Styled()));
+  effectsOnly.appearance.paint.clear();
+  setStyleOf(*ArtOf(Path()), effectsOnly);
+  AIArtStyleHandle shifted = nullptr;
+  ASSERT_EQ(style_->GetArtStyle(Path(), &shifted), kNoErr);
+  ASSERT_EQ(style_->SetArtStyle(Raster(), shifted), kNoErr);
+  EXPECT_EQ(styleOf(*ArtOf(Raster())), effectsOnly);
+  EXPECT_EQ(ArtOf(Raster())->opacity, 0.5);
+
+  struct Refused {
+    const char* what;
+    AIErr answer;
+    AIErr expected;
+  };
+  AIArtStyleHandle out = nullptr;
+  AIStyleParser gone = nullptr;
+  ASSERT_EQ(parser_->NewParser(&gone), kNoErr);
+  ASSERT_EQ(parser_->DisposeParser(gone), kNoErr);
+  const Refused refused[] = {
+      {"style of null art", style_->GetArtStyle(nullptr, &out), kBadParameterErr},
+      {"style of stale art", style_->GetArtStyle(Stale(), &out), kStaleHandleErr},
+      {"no place for the style", style_->GetArtStyle(Path(), nullptr), kBadParameterErr},
+      {"a null style given", style_->SetArtStyle(Path(), nullptr), kBadParameterErr},
+      {"a style given to stale art", style_->SetArtStyle(Stale(), style), kStaleHandleErr},
+      {"an art handle as style", style_->SetArtStyle(Path(), reinterpret_cast<AIArtStyleHandle>(Path())),
+       kStaleHandleErr},
+      {"a style given to a layer", style_->SetArtStyle(ArtHandle(ArtLayer()), shifted), kBadParameterErr},
+      {"no place for a parser", parser_->NewParser(nullptr), kBadParameterErr},
+      {"a null parser parses", parser_->ParseStyle(nullptr, style), kBadParameterErr},
+      {"a disposed parser parses", parser_->ParseStyle(gone, style), kStaleHandleErr},
+      {"a null style parsed", parser_->ParseStyle(parser, nullptr), kBadParameterErr},
+      {"a disposed parser makes a style", parser_->CreateNewStyle(gone, &out), kStaleHandleErr},
+      {"no place for the made style", parser_->CreateNewStyle(parser, nullptr), kBadParameterErr},
+      {"a parser disposed twice", parser_->DisposeParser(gone), kStaleHandleErr},
+  };
+  for (const Refused& c : refused) EXPECT_EQ(c.answer, c.expected) << c.what;
+  EXPECT_EQ(parser_->CountPaintFields(gone), 0);
+  EXPECT_EQ(parser_->CountPreEffects(nullptr), 0);
+  EXPECT_EQ(parser_->DisposeParser(nullptr), kNoErr) << "nothing to dispose";
+  ASSERT_EQ(parser_->DisposeParser(parser), kNoErr);
+  EXPECT_EQ(host.liveCount("styleParser"), 0u);
+}
+
+TEST_F(ArtDetails, ExpandingAnAppearanceLeavesPlainArtInItsPlace) {
+  AIArtHandle styled = Styled();
+  const Art* before = ArtOf(styled);
+  const std::size_t members = expandedAppearance(*before)->children().size();
+  ASSERT_EQ(style_->ExpandArtStyle(styled), kNoErr);
+  AIArtType type = 0;
+  EXPECT_EQ(art_->GetArtType(styled, &type), kStaleHandleErr) << "the styled path is gone";
+  const Art* group = ArtLayer()->children()[4].get();
+  EXPECT_EQ(group->type(), ArtType::Group);
+  EXPECT_EQ(group->name, "Styled");
+  EXPECT_EQ(group->opacity, 0.5);
+  EXPECT_EQ(group->children().size(), members);
+  EXPECT_EQ(members, 12u) << "3 paint fields on 2 outlines, painted twice";
+
+  const Document plain = D();
+  ASSERT_EQ(style_->ExpandArtStyle(Path()), kNoErr);
+  ASSERT_EQ(style_->ExpandArtStyle(ArtHandle(ArtLayer())), kNoErr);
+  EXPECT_EQ(Document::describeDifference(D(), plain), "") << "plain art stays as it is";
+  EXPECT_EQ(style_->ExpandArtStyle(nullptr), kBadParameterErr);
+  EXPECT_EQ(style_->ExpandArtStyle(Stale()), kStaleHandleErr);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <sstream>
 
 namespace edgehost {
@@ -12,7 +13,7 @@ std::atomic<long> gLiveArt{0};
 std::atomic<long> gLiveDocuments{0};
 
 bool isInside(const Art* art, const Art* ancestor) {
-  for (const Art* a = art; a; a = a->parent())
+  for (const Art* a = art; a; a = a->container())
     if (a == ancestor) return true;
   return false;
 }
@@ -105,6 +106,12 @@ std::unique_ptr<Art> Art::clone() const {
   copy->attributes = attributes;
   copy->clipGroup = clipGroup;
   copy->name = name;
+  copy->opacity = opacity;
+  copy->appearance = appearance;
+  if (mask_) {
+    copy->mask_ = mask_->clone();
+    copy->mask_->owner_ = copy.get();
+  }
   copy->segments = segments;
   copy->closed = closed;
   copy->style = style;
@@ -199,16 +206,19 @@ Document::~Document() {
 void Document::index(Art* art) {
   byId_[art->id_] = art;
   for (const auto& child : art->children_) index(child.get());
+  if (art->mask_) index(art->mask_.get());
 }
 
 void Document::unindex(const Art* art) {
   byId_.erase(art->id_);
   for (const auto& child : art->children_) unindex(child.get());
+  if (art->mask_) unindex(art->mask_.get());
 }
 
 void Document::renumber(Art* art) {
   art->id_ = nextId_++;
   for (const auto& child : art->children_) renumber(child.get());
+  if (art->mask_) renumber(art->mask_.get());
 }
 
 void Document::checkAlive(const Art* art, const char* what) const {
@@ -260,7 +270,7 @@ Art* Document::nextLayer(const Art* layer) {
 }
 
 Art* Document::parentLayer(const Art* art) {
-  for (Art* a = art ? art->parent_ : nullptr; a; a = a->parent_)
+  for (Art* a = art ? art->container() : nullptr; a; a = a->container())
     if (a->isLayer()) return a;
   return nullptr;
 }
@@ -317,6 +327,7 @@ void Document::insert(std::unique_ptr<Art> art, Placement placement, Art* refere
     default:
       throw DocumentError("unknown placement code " + std::to_string(static_cast<int>(placement)));
   }
+  if (!parent) throw DocumentError("an opacity mask's group has no place beside it");
   if (art->isLayer()) {
     if (parent != root_.get() && !parent->isLayer())
       throw DocumentError("a layer can only be placed among layers");
@@ -365,6 +376,7 @@ Art* Document::newArt(ArtType type, Placement placement, Art* reference) {
 
 void Document::reorder(Art* art, Placement placement, Art* reference) {
   checkAlive(art, "art");
+  if (art->owner_) throw DocumentError("an opacity mask's group stays with its art");
   bool noReference = placement == Placement::AboveAll;
   if (!noReference) checkAlive(reference, "reference object");
   if (reference == art) throw DocumentError("an object cannot be placed relative to itself");
@@ -411,9 +423,121 @@ Art* Document::duplicate(const Art* art, Placement placement, Art* reference) {
 
 void Document::remove(Art* art) {
   checkAlive(art, "art");
+  if (Art* owner = art->owner_) {
+    unindex(art);
+    owner->mask_.reset();
+    return;
+  }
   if (art->isLayer() && art->parent_ == root_.get() && layerCount() == 1)
     throw DocumentError("a document keeps at least one layer");
   detach(art); // the returned owner deletes the subtree
+}
+
+Art* Document::addOpacityMask(Art* art) {
+  checkAlive(art, "art");
+  if (art->isLayer()) throw DocumentError("a layer's art group has no opacity mask");
+  if (art->owner_) throw DocumentError("an opacity mask's group has no opacity mask");
+  if (art->mask_) unindex(art->mask_.get());
+  art->mask_ = std::make_unique<Art>(ArtType::Group);
+  art->mask_->owner_ = art;
+  art->mask_->id_ = nextId_++;
+  index(art->mask_.get());
+  return art->mask_.get();
+}
+
+Art* Document::adopt(std::unique_ptr<Art> tree, Placement placement, Art* reference) {
+  renumber(tree.get());
+  Art* raw = tree.get();
+  insert(std::move(tree), placement, reference);
+  return raw;
+}
+
+Art* Document::expandAppearance(Art* art) {
+  checkAlive(art, "art");
+  if (art->appearance.empty()) return art;
+  if (art->owner_) throw DocumentError("an opacity mask's group cannot be expanded");
+  std::unique_ptr<Art> group = expandedAppearance(*art);
+  group->name = art->name;
+  group->attributes = art->attributes;
+  group->opacity = art->opacity;
+  Art* placed = adopt(std::move(group), Placement::Above, art);
+  if (art->mask_) { // the mask keeps its ids: it is the same mask, now on the group
+    placed->mask_ = std::move(art->mask_);
+    placed->mask_->owner_ = placed;
+  }
+  remove(art);
+  return placed;
+}
+
+std::unique_ptr<Art> expandedAppearance(const Art& art) {
+  auto group = std::make_unique<Art>(ArtType::Group);
+  auto add = [&](std::unique_ptr<Art> a) {
+    a->parent_ = group.get();
+    group->children_.insert(group->children_.begin(), std::move(a)); // each on top of the last
+  };
+  // A plain copy of art: no name, attributes, opacity, appearance or mask, and, for a path, only
+  // the paint of the given field.
+  auto plain = [&](const PaintField* field) {
+    std::unique_ptr<Art> c = art.clone();
+    c->name.clear();
+    c->attributes = 0;
+    c->opacity = 1;
+    c->appearance = {};
+    c->mask_.reset();
+    if (field && art.type() == ArtType::Path) {
+      c->style.fillPaint = !field->isStroke;
+      c->style.strokePaint = field->isStroke;
+      if (field->isStroke)
+        c->style.stroke = field->stroke;
+      else
+        c->style.fill = field->fill;
+    }
+    return c;
+  };
+  auto moved = [](std::unique_ptr<Art> a, const Effect& e) {
+    if (e.dx != 0 || e.dy != 0) transform(*a, Matrix{1, 0, 0, 1, e.dx, e.dy});
+    return a;
+  };
+  const Appearance& ap = art.appearance;
+  std::vector<Effect> before(ap.before), after(ap.after);
+  before.push_back({}); // the art itself, over its copies
+  after.push_back({});
+  std::vector<PaintField> fields;
+  if (art.type() == ArtType::Path) {
+    if (art.style.fillPaint) fields.push_back({false, art.style.fill, {}});
+    if (art.style.strokePaint) fields.push_back({true, {}, art.style.stroke});
+    fields.insert(fields.end(), ap.paint.begin(), ap.paint.end());
+  }
+  for (const Effect& a : after) {
+    if (art.type() != ArtType::Path) {
+      for (const Effect& b : before) add(moved(moved(plain(nullptr), b), a));
+      continue;
+    }
+    for (const PaintField& f : fields)
+      for (const Effect& b : before) add(moved(moved(plain(&f), b), a));
+  }
+  return group;
+}
+
+ArtStyle styleOf(const Art& art) {
+  return {art.opacity, art.appearance};
+}
+
+void setStyleOf(Art& art, const ArtStyle& style) {
+  if (!(style.opacity >= 0 && style.opacity <= 1)) throw DocumentError("an opacity runs from 0 to 1");
+  const Appearance& ap = style.appearance;
+  if (art.isLayer() && style != ArtStyle{}) throw DocumentError("a layer's art group has no style");
+  if (!ap.paint.empty() && art.type() != ArtType::Path) throw DocumentError("only paths take paint fields");
+  for (const auto* effects : {&ap.before, &ap.after})
+    for (const Effect& e : *effects)
+      if (!std::isfinite(e.dx) || !std::isfinite(e.dy))
+        throw DocumentError("an effect's offset is not finite");
+  for (const PaintField& f : ap.paint)
+    if (!std::isfinite(f.stroke.width) || !std::isfinite(f.stroke.miterLimit) ||
+        !std::isfinite(f.stroke.dashOffset))
+      throw DocumentError("a paint field's stroke is not finite");
+  art.opacity = style.opacity;
+  art.appearance = ap;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -437,6 +561,13 @@ std::string compareArt(const Art& a, const Art& b) {
   if (a.isLayer() && !(a.layer() == b.layer())) return differs("layer title or flags");
   if (a.attributes != b.attributes) return differs("attributes");
   if (a.name != b.name) return differs("name");
+  if (a.opacity != b.opacity) return differs("opacity");
+  if (a.appearance != b.appearance) return differs("appearance");
+  if (bool(a.opacityMask()) != bool(b.opacityMask())) return differs("having an opacity mask");
+  if (a.opacityMask()) {
+    std::string d = compareArt(*a.opacityMask(), *b.opacityMask());
+    if (!d.empty()) return where(a) + " opacity mask: " + d;
+  }
   switch (a.type()) {
     case ArtType::Group:
       if (a.clipGroup != b.clipGroup) return differs("clip flag");

@@ -106,7 +106,39 @@ std::optional<Rect> bounds(const Art& art) {
   return e.r;
 }
 
+std::optional<Rect> paintedBounds(const Art& art) {
+  if (art.attributes & kAttrHidden) return std::nullopt;
+  if (art.isLayer() && !art.layer().visible) return std::nullopt;
+  if (!art.appearance.empty()) return paintedBounds(*expandedAppearance(art));
+  if (art.type() == ArtType::Group && !art.clipGroup) {
+    Extent e;
+    for (const auto& child : art.children())
+      if (auto r = paintedBounds(*child)) e.add(*r);
+    if (!e.any) return std::nullopt;
+    return e.r;
+  }
+  std::optional<Rect> r = bounds(art);
+  const PathStyle& st = art.style;
+  if (r && art.type() == ArtType::Path && st.strokePaint) {
+    double reach = st.stroke.width / 2 * std::max(1.5, st.stroke.join == 0 ? st.stroke.miterLimit : 1.0);
+    *r = {r->left - reach, r->bottom - reach, r->right + reach, r->top + reach};
+  }
+  return r;
+}
+
 void transform(Art& art, const Matrix& m, bool scaleLines, double lineScale) {
+  // Offsets are directions: they turn and scale with the art but do not move.
+  for (auto* effects : {&art.appearance.before, &art.appearance.after})
+    for (Effect& e : *effects) {
+      Point p{m.a * e.dx + m.c * e.dy, m.b * e.dx + m.d * e.dy};
+      e = {p.x, p.y};
+    }
+  if (scaleLines)
+    for (PaintField& f : art.appearance.paint) {
+      f.stroke.width *= lineScale;
+      for (double& d : f.stroke.dash) d *= lineScale;
+      f.stroke.dashOffset *= lineScale;
+    }
   switch (art.type()) {
     case ArtType::Path:
       for (Segment& s : art.segments) {

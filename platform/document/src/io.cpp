@@ -146,6 +146,10 @@ class Reader {
   }
 
   static void allow(xmlNode* n, std::initializer_list<const char*> names) {
+    allowList(n, std::vector<const char*>(names));
+  }
+
+  static void allowList(xmlNode* n, const std::vector<const char*>& names) {
     for (xmlAttr* a = n->properties; a; a = a->next) {
       bool known = false;
       for (const char* k : names)
@@ -294,8 +298,12 @@ class Reader {
       if (what == "layer") {
         if (!group->isLayer()) fail(k, "a <layer> can only be inside another <layer>");
         readLayer(k, group);
+      } else if (what == "opacity-mask" || what == "appearance") {
+        if (group->isLayer() || group->maskOwner())
+          fail(k, "<" + what + "> belongs to a group, path or raster");
+        readExtra(k, group);
       } else if (what == "group") {
-        allow(k, {"clip", "hidden", "locked", "clip-path", "name"});
+        allow(k, {"clip", "hidden", "locked", "clip-path", "name", "opacity"});
         Art* g = doc_.newArt(ArtType::Group, Placement::InsideBottom, group);
         g->clipGroup = flag(k, "clip", false);
         readCommon(k, g);
@@ -310,7 +318,7 @@ class Reader {
     }
   }
 
-  // What every art element may carry: its attributes and its name.
+  // What every art element may carry: its attributes, its name and its opacity.
   static void readCommon(xmlNode* n, Art* art) {
     std::uint32_t a = 0;
     if (flag(n, "hidden", false)) a |= kAttrHidden;
@@ -318,11 +326,69 @@ class Reader {
     if (flag(n, "clip-path", false)) a |= kAttrClipPath;
     art->attributes = a;
     art->name = text(n, "name", std::string());
+    art->opacity = number(n, "opacity", 1);
+    if (art->opacity < 0 || art->opacity > 1) fail(n, "\"opacity\" runs from 0 to 1");
+  }
+
+  // An <opacity-mask> or <appearance> of art, one of each.
+  void readExtra(xmlNode* n, Art* art) {
+    allow(n, {});
+    if (std::strcmp(name(n), "opacity-mask") == 0) {
+      if (art->opacityMask()) fail(n, "art has one <opacity-mask>");
+      readMembers(n, doc_.addOpacityMask(art));
+      return;
+    }
+    if (!art->appearance.empty()) fail(n, "art has one <appearance>");
+    Appearance& ap = art->appearance;
+    for (xmlNode* k = n->children; k; k = k->next) {
+      if (!element(k)) continue;
+      std::string what = name(k);
+      if (what == "effect") {
+        allow(k, {"when", "dx", "dy"});
+        std::string when = text(k, "when");
+        if (when != "before" && when != "after") fail(k, "an effect comes \"before\" or \"after\" the paint");
+        (when == "before" ? ap.before : ap.after).push_back({number(k, "dx", 0), number(k, "dy", 0)});
+      } else if (what == "fill" || what == "stroke") {
+        if (art->type() != ArtType::Path) fail(k, "only a path has paint fields");
+        PaintField f;
+        f.isStroke = what == "stroke";
+        if (f.isStroke)
+          readStroke(k, f.stroke, {});
+        else
+          readFill(k, f.fill, {});
+        ap.paint.push_back(f);
+      } else {
+        fail(k, "unexpected <" + what + "> in an appearance");
+      }
+    }
+    if (ap.empty()) fail(n, "an <appearance> holds effects or paint fields");
+  }
+
+  void readFill(xmlNode* k, FillStyle& f, std::initializer_list<const char*> more) {
+    std::vector<const char*> names{"overprint"};
+    names.insert(names.end(), more);
+    allowList(k, names);
+    f.overprint = flag(k, "overprint", false);
+    f.color = colorChild(k, true);
+  }
+
+  void readStroke(xmlNode* k, StrokeStyle& s, std::initializer_list<const char*> more) {
+    std::vector<const char*> names{"overprint", "width", "dash", "dash-offset", "cap", "join", "miter"};
+    names.insert(names.end(), more);
+    allowList(k, names);
+    s.overprint = flag(k, "overprint", false);
+    s.width = number(k, "width", s.width);
+    if (attr(k, "dash")) s.dash = numbers(k, "dash", 0);
+    s.dashOffset = number(k, "dash-offset", 0);
+    s.cap = int(integer(k, "cap", 0));
+    s.join = int(integer(k, "join", 0));
+    s.miterLimit = number(k, "miter", s.miterLimit);
+    s.color = colorChild(k, true);
   }
 
   void readPath(xmlNode* n, Art* path) {
-    allow(n,
-          {"closed", "even-odd", "clip", "lock-clip", "resolution", "hidden", "locked", "clip-path", "name"});
+    allow(n, {"closed", "even-odd", "clip", "lock-clip", "resolution", "hidden", "locked", "clip-path",
+              "name", "opacity"});
     readCommon(n, path);
     path->closed = flag(n, "closed", false);
     PathStyle& st = path->style;
@@ -345,24 +411,15 @@ class Reader {
       } else if (what == "fill") {
         if (fillSeen) fail(k, "a path has one <fill>");
         fillSeen = true;
-        allow(k, {"paint", "overprint"});
         st.fillPaint = flag(k, "paint", true);
-        st.fill.overprint = flag(k, "overprint", false);
-        st.fill.color = colorChild(k, true);
+        readFill(k, st.fill, {"paint"});
       } else if (what == "stroke") {
         if (strokeSeen) fail(k, "a path has one <stroke>");
         strokeSeen = true;
-        allow(k, {"paint", "overprint", "width", "dash", "dash-offset", "cap", "join", "miter"});
-        StrokeStyle& s = st.stroke;
         st.strokePaint = flag(k, "paint", true);
-        s.overprint = flag(k, "overprint", false);
-        s.width = number(k, "width", s.width);
-        if (attr(k, "dash")) s.dash = numbers(k, "dash", 0);
-        s.dashOffset = number(k, "dash-offset", 0);
-        s.cap = int(integer(k, "cap", 0));
-        s.join = int(integer(k, "join", 0));
-        s.miterLimit = number(k, "miter", s.miterLimit);
-        s.color = colorChild(k, true);
+        readStroke(k, st.stroke, {"paint"});
+      } else if (what == "opacity-mask" || what == "appearance") {
+        readExtra(k, path);
       } else {
         fail(k, "unexpected <" + what + "> in a path");
       }
@@ -378,7 +435,7 @@ class Reader {
 
   void readRaster(xmlNode* n, Art* raster) {
     allow(n, {"space", "bits", "bounds", "byte-width", "flags", "extra", "matrix", "hidden", "locked",
-              "clip-path", "name"});
+              "clip-path", "name", "opacity"});
     readCommon(n, raster);
     RasterRecord& r = raster->raster;
     r.colorSpace = spaceCode(n, text(n, "space"));
@@ -400,16 +457,20 @@ class Reader {
     r.extra = int(integer(n, "extra", 0));
     std::vector<double> m = numbers(n, "matrix", 6);
     raster->rasterMatrix = {m[0], m[1], m[2], m[3], m[4], m[5]};
-    xmlChar* content = xmlNodeGetContent(n);
-    std::string data = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
+    std::string data; // the raster's own text, not that of its opacity mask
+    for (xmlNode* k = n->children; k; k = k->next)
+      if (k->type == XML_TEXT_NODE && k->content) data += reinterpret_cast<const char*>(k->content);
     if (!fromBase64(data, raster->pixels)) fail(n, "the raster's pixels are not valid base64");
     std::size_t want = std::size_t(r.rows()) * std::size_t(r.byteWidth);
     if (raster->pixels.size() != want)
       fail(n, "the raster holds " + std::to_string(raster->pixels.size()) +
                   " bytes of pixels, its bounds need " + std::to_string(want));
-    for (xmlNode* k = n->children; k; k = k->next)
-      if (element(k)) fail(k, "a raster holds only its pixels");
+    for (xmlNode* k = n->children; k; k = k->next) {
+      if (!element(k)) continue;
+      if (std::strcmp(name(k), "opacity-mask") != 0 && std::strcmp(name(k), "appearance") != 0)
+        fail(k, "a raster holds only its pixels, an opacity mask and an appearance");
+      readExtra(k, raster);
+    }
   }
 
   Document& doc_;
@@ -469,6 +530,54 @@ class Writer {
     if (a & kAttrLocked) setFlag(n, "locked", true);
     if (a & kAttrClipPath) setFlag(n, "clip-path", true);
     if (!art.name.empty()) set(n, "name", art.name);
+    if (art.opacity != 1) set(n, "opacity", num(art.opacity));
+  }
+
+  // The opacity mask and the appearance, as the first children of art's element.
+  void extras(xmlNode* n, const Art& art) {
+    if (const Art* mask = art.opacityMask()) {
+      xmlNode* m = add(n, "opacity-mask");
+      for (const auto& k : mask->children()) this->art(m, *k);
+    }
+    const Appearance& ap = art.appearance;
+    if (ap.empty()) return;
+    xmlNode* a = add(n, "appearance");
+    for (const Effect& e : ap.before) effect(a, "before", e);
+    for (const PaintField& f : ap.paint) {
+      if (f.isStroke)
+        stroke(add(a, "stroke"), f.stroke);
+      else
+        fill(add(a, "fill"), f.fill);
+    }
+    for (const Effect& e : ap.after) effect(a, "after", e);
+  }
+
+  void effect(xmlNode* parent, const char* when, const Effect& e) {
+    xmlNode* n = add(parent, "effect");
+    set(n, "when", when);
+    if (e.dx != 0) set(n, "dx", num(e.dx));
+    if (e.dy != 0) set(n, "dy", num(e.dy));
+  }
+
+  void fill(xmlNode* f, const FillStyle& fill) {
+    if (fill.overprint) setFlag(f, "overprint", true);
+    color(f, fill.color);
+  }
+
+  void stroke(xmlNode* k, const StrokeStyle& s) {
+    const StrokeStyle def;
+    if (s.overprint) setFlag(k, "overprint", true);
+    set(k, "width", num(s.width));
+    if (!s.dash.empty()) {
+      std::string d;
+      for (double v : s.dash) d += (d.empty() ? "" : " ") + num(v);
+      set(k, "dash", d);
+    }
+    if (s.dashOffset != 0) set(k, "dash-offset", num(s.dashOffset));
+    if (s.cap) set(k, "cap", num(long(s.cap)));
+    if (s.join) set(k, "join", num(long(s.join)));
+    if (s.miterLimit != def.miterLimit) set(k, "miter", num(s.miterLimit));
+    color(k, s.color);
   }
 
   void art(xmlNode* parent, const Art& a) {
@@ -489,6 +598,7 @@ class Writer {
         xmlNode* n = add(parent, "group");
         if (a.clipGroup) setFlag(n, "clip", true);
         common(n, a);
+        extras(n, a);
         for (const auto& k : a.children()) art(n, *k);
         break;
       }
@@ -511,28 +621,16 @@ class Writer {
     if (st.lockClip) setFlag(n, "lock-clip", true);
     if (st.resolution != def.resolution) set(n, "resolution", num(st.resolution));
     common(n, a);
+    extras(n, a);
     if (st.fillPaint || st.fill != def.fill) {
       xmlNode* f = add(n, "fill");
       if (!st.fillPaint) setFlag(f, "paint", false);
-      if (st.fill.overprint) setFlag(f, "overprint", true);
-      color(f, st.fill.color);
+      fill(f, st.fill);
     }
     if (st.strokePaint || st.stroke != def.stroke) {
-      const StrokeStyle& s = st.stroke;
       xmlNode* k = add(n, "stroke");
       if (!st.strokePaint) setFlag(k, "paint", false);
-      if (s.overprint) setFlag(k, "overprint", true);
-      set(k, "width", num(s.width));
-      if (!s.dash.empty()) {
-        std::string d;
-        for (double v : s.dash) d += (d.empty() ? "" : " ") + num(v);
-        set(k, "dash", d);
-      }
-      if (s.dashOffset != 0) set(k, "dash-offset", num(s.dashOffset));
-      if (s.cap) set(k, "cap", num(long(s.cap)));
-      if (s.join) set(k, "join", num(long(s.join)));
-      if (s.miterLimit != def.stroke.miterLimit) set(k, "miter", num(s.miterLimit));
-      color(k, s.color);
+      stroke(k, st.stroke);
     }
     for (const Segment& s : a.segments) {
       xmlNode* k = add(n, "seg");
@@ -569,6 +667,7 @@ class Writer {
     set(n, "matrix",
         num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " + num(m.ty));
     common(n, a);
+    extras(n, a);
   }
 
   std::string write(const Document& doc) {

@@ -75,9 +75,26 @@ QImage rasterImage(const Art& art) {
   return img;
 }
 
+// Multiplies every pixel of a premultiplied picture by a factor from 0 to 1.
+void fade(QImage& img, const std::function<double(int x, int y)>& factor) {
+  for (int y = 0; y < img.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      double f = factor(x, y);
+      if (f >= 1) continue;
+      QRgb c = row[x];
+      auto m = [f](int v) { return int(std::lround(v * f)); };
+      row[x] = qRgba(m(qRed(c)), m(qGreen(c)), m(qBlue(c)), m(qAlpha(c)));
+    }
+  }
+}
+
 class Painter {
  public:
-  Painter(QPainter& p, const Document& doc) : p_(p), doc_(doc) {}
+  // layerScale: pixels per device unit of the pictures that transparent art is composed in (1 for
+  // a picture, more for a PDF page, whose units are points).
+  Painter(QPainter& p, const Document& doc, double layerScale = 1)
+      : p_(p), doc_(doc), layerScale_(layerScale) {}
 
   void paintChildren(const Art& group) {
     // Front to back in the tree: paint the bottom member first.
@@ -88,6 +105,19 @@ class Painter {
   void paint(const Art& art) {
     if (art.attributes & kAttrHidden) return;
     if (art.isLayer() && !art.layer().visible) return;
+    if (art.opacity < 1 || art.opacityMask())
+      transparent(art);
+    else
+      content(art);
+  }
+
+ private:
+  // The art itself, without its opacity and opacity mask.
+  void content(const Art& art) {
+    if (!art.appearance.empty()) {
+      paintChildren(*expandedAppearance(art));
+      return;
+    }
     switch (art.type()) {
       case ArtType::Group:
         group(art);
@@ -101,7 +131,56 @@ class Painter {
     }
   }
 
- private:
+  // Art with an opacity below 1 or an opacity mask is painted alone into a picture of its own,
+  // faded there by its opacity and its mask's luminance, and that picture is put on the page.
+  void transparent(const Art& art) {
+    auto extent = paintedBounds(art);
+    if (!extent) return;
+    const QTransform toDevice = p_.transform();
+    QRectF device = toDevice.mapRect(QRectF(extent->left, extent->bottom, extent->width(), extent->height()));
+    QRectF page(0, 0, p_.device()->width(), p_.device()->height());
+    device = device.adjusted(-1, -1, 1, 1).intersected(page);
+    if (device.isEmpty()) return;
+    // A PDF page gets its layers at a finer grain, but never larger than a picture may be.
+    double k = layerScale_;
+    const double most = 16e6;
+    if (device.width() * device.height() * k * k > most)
+      k = std::sqrt(most / (device.width() * device.height()));
+    QRect pixels(0, 0, int(std::ceil(device.width() * k)), int(std::ceil(device.height() * k)));
+    if (pixels.width() < 1 || pixels.height() < 1) return;
+    const QTransform toLayer =
+        toDevice * QTransform::fromTranslate(-device.left(), -device.top()) * QTransform::fromScale(k, k);
+    auto layer = [&](const Art& what, bool asMask, QColor under) {
+      QImage img(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+      img.fill(under);
+      QPainter lp(&img);
+      lp.setRenderHints(p_.renderHints());
+      lp.setTransform(toLayer);
+      Painter inner(lp, doc_, 1);
+      if (asMask)
+        inner.paintChildren(what);
+      else
+        inner.content(what);
+      lp.end();
+      return img;
+    };
+    QImage img = layer(art, false, Qt::transparent);
+    if (const Art* mask = art.opacityMask()) {
+      QImage lum = layer(*mask, true, Qt::black);
+      fade(img, [&](int x, int y) {
+        QRgb m = lum.pixel(x, y);
+        return art.opacity * (0.3 * qRed(m) + 0.59 * qGreen(m) + 0.11 * qBlue(m)) / 255.0;
+      });
+    } else {
+      fade(img, [&](int, int) { return art.opacity; });
+    }
+    p_.save();
+    p_.setTransform(QTransform());
+    p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p_.drawImage(QRectF(device.left(), device.top(), pixels.width() / k, pixels.height() / k), img);
+    p_.restore();
+  }
+
   void group(const Art& art) {
     const Art* clip = nullptr;
     if (art.clipGroup)
@@ -181,12 +260,13 @@ class Painter {
 
   QPainter& p_;
   const Document& doc_;
+  double layerScale_;
 };
 
-void paintDocument(QPainter& p, const Document& doc, const Rect& area, double scale) {
+void paintDocument(QPainter& p, const Document& doc, const Rect& area, double scale, double layerScale = 1) {
   // Document points, y up, onto the device, y down.
   p.setTransform(QTransform(scale, 0, 0, -scale, -scale * area.left, scale * area.top));
-  Painter painter(p, doc);
+  Painter painter(p, doc, layerScale);
   painter.paintChildren(doc.root());
 }
 
@@ -227,7 +307,7 @@ void renderPdf(const Document& document, const std::string& path) {
   QPainter p;
   if (!p.begin(&pdf)) throw RenderError("cannot write " + path);
   p.setRenderHint(QPainter::Antialiasing, true);
-  paintDocument(p, document, page, 1.0);
+  paintDocument(p, document, page, 1.0, 300.0 / 72); // transparent art at 300 pixels per inch
   p.end();
 }
 

@@ -12,6 +12,7 @@ const char* const kArtKind = "art";
 const char* const kLayerKind = "layer";
 const char* const kCustomColorKind = "customColor";
 const char* const kDocumentKind = "document";
+const char* const kMaskKind = "mask";
 
 struct DocumentState {
   std::unique_ptr<Document> document;
@@ -19,6 +20,7 @@ struct DocumentState {
   void* documentHandle = nullptr;
   std::unordered_map<ObjectId, void*> artHandles;
   std::unordered_map<ObjectId, void*> layerHandles;
+  std::unordered_map<ObjectId, void*> maskHandles; // by the masked art's id
   std::unordered_map<std::string, void*> colorHandles;
   ProgressRecord progress;
   int cancelAt = 0;
@@ -43,6 +45,7 @@ void DropDeadHandles(std::unordered_map<ObjectId, void*>& handles, const char* k
 void DropAllHandles(DocumentState& s) {
   DropDeadHandles(s.artHandles, kArtKind, nullptr);
   DropDeadHandles(s.layerHandles, kLayerKind, nullptr);
+  DropDeadHandles(s.maskHandles, kMaskKind, nullptr);
   for (auto& [name, handle] : s.colorHandles) DisposeObject(handle, kCustomColorKind);
   s.colorHandles.clear();
   if (s.documentHandle) DisposeObject(s.documentHandle, kDocumentKind);
@@ -118,6 +121,16 @@ Art* LayerOf(AILayerHandle layer) {
   return a && a->isLayer() ? a : nullptr;
 }
 
+AIMaskRef MaskHandle(const Art* art) {
+  if (!art || !art->opacityMask()) return nullptr;
+  return reinterpret_cast<AIMaskRef>(HandleFor(State().maskHandles, kMaskKind, art->id()));
+}
+
+Art* MaskOwnerOf(AIMaskRef mask) {
+  Art* a = ObjectOf(mask, kMaskKind);
+  return a && a->opacityMask() ? a : nullptr;
+}
+
 AICustomColorHandle CustomColorHandle(const std::string& name) {
   DocumentState& s = State();
   auto it = s.colorHandles.find(name);
@@ -159,6 +172,16 @@ void ForgetDeadHandles() {
   DocumentState& s = State();
   DropDeadHandles(s.artHandles, kArtKind, s.document.get());
   DropDeadHandles(s.layerHandles, kLayerKind, s.document.get());
+  // A mask's handle goes with its art, and with the mask when the art loses it.
+  for (auto it = s.maskHandles.begin(); it != s.maskHandles.end();) {
+    const Art* owner = s.document ? s.document->find(it->first) : nullptr;
+    if (!owner || !owner->opacityMask()) {
+      DisposeObject(it->second, kMaskKind);
+      it = s.maskHandles.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool CancelRequested() {

@@ -7,7 +7,8 @@ namespace {
 
 // Option bits of this host: 0x1 moves the objects (path points, raster matrices; a group with
 // all it holds); 0x10 also multiplies stroke widths and dashes by the line scale. Other bits are
-// accepted and change nothing here (this host has no patterns, gradients or appearances).
+// accepted and change nothing here (this host has no patterns or gradients). An opacity mask is
+// art of its own: it moves only when its art is transformed.
 constexpr int32_t kTransformObjects = 0x1;
 constexpr int32_t kTransformLineWidths = 0x10;
 

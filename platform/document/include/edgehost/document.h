@@ -122,6 +122,48 @@ struct PathStyle {
   bool operator!=(const PathStyle& o) const { return !(*this == o); }
 };
 
+// An appearance of this host's own, beyond a path's own fill and stroke. Paint fields are extra
+// fills and strokes, painted over the path's own fill and stroke, each over the one before. An
+// effect makes an offset copy: the art drawn again moved by (dx, dy), under the art itself. An
+// effect before the paint copies the outline, so each paint field paints all copies before the
+// next field; an effect after the paint copies the painted result. Paint fields belong to paths;
+// effects can be on any art but a layer's art group.
+struct Effect {
+  double dx = 0, dy = 0;
+  bool operator==(const Effect& o) const { return dx == o.dx && dy == o.dy; }
+  bool operator!=(const Effect& o) const { return !(*this == o); }
+};
+
+struct PaintField {
+  bool isStroke = false; // a stroke (`stroke`), else a fill (`fill`)
+  FillStyle fill;
+  StrokeStyle stroke;
+  bool operator==(const PaintField& o) const {
+    return isStroke == o.isStroke && (isStroke ? stroke == o.stroke : fill == o.fill);
+  }
+  bool operator!=(const PaintField& o) const { return !(*this == o); }
+};
+
+struct Appearance {
+  std::vector<Effect> before;
+  std::vector<PaintField> paint;
+  std::vector<Effect> after;
+  bool empty() const { return before.empty() && paint.empty() && after.empty(); }
+  bool operator==(const Appearance& o) const {
+    return before == o.before && paint == o.paint && after == o.after;
+  }
+  bool operator!=(const Appearance& o) const { return !(*this == o); }
+};
+
+// What the host calls an art style: the art's opacity and its appearance (a path's own fill and
+// stroke are its path style, not part of this).
+struct ArtStyle {
+  double opacity = 1;
+  Appearance appearance;
+  bool operator==(const ArtStyle& o) const { return opacity == o.opacity && appearance == o.appearance; }
+  bool operator!=(const ArtStyle& o) const { return !(*this == o); }
+};
+
 // One anchor with its two control points. The curve from segment i to segment i+1 runs through
 // p[i], out[i], in[i+1], p[i+1]; a closed path also runs from the last segment back to the first.
 struct Segment {
@@ -201,6 +243,9 @@ class Art {
 
   std::uint32_t attributes = 0;
   bool clipGroup = false; // group; a layer's art group can be one too
+  // Transparency: opacity from 0 to 1, and the appearance (not on a layer's art group).
+  double opacity = 1;
+  Appearance appearance;
   // The art's own name, "" when it has none. A layer's art group is named by its layer's title
   // instead (see nameOf); its copy, a plain group, takes the title as its name.
   std::string name;
@@ -213,14 +258,27 @@ class Art {
   Matrix rasterMatrix;
   std::vector<std::uint8_t> pixels;
 
-  // Deep copy with the same ids (layer information kept).
+  // The opacity mask: a group of art whose luminance sets this art's opacity (white opaque, black
+  // and where the mask draws nothing transparent), or null. Its art is art of the document, found
+  // by id like any other, but it is no child of anything: the mask group has no parent and no
+  // siblings, and its owner is the art it masks. Moving the art does not move its mask.
+  const Art* opacityMask() const { return mask_.get(); }
+  Art* opacityMask() { return mask_.get(); }
+  Art* maskOwner() const { return owner_; } // for the mask group, the art it masks; else null
+  // The group or art this lies in: its parent, or for a mask group the art it masks.
+  Art* container() const { return parent_ ? parent_ : owner_; }
+
+  // Deep copy with the same ids (layer information and opacity mask kept).
   std::unique_ptr<Art> clone() const;
 
  private:
   friend class Document;
+  friend std::unique_ptr<Art> expandedAppearance(const Art& art);
   ArtType type_;
   ObjectId id_ = 0;
   Art* parent_ = nullptr;
+  Art* owner_ = nullptr;
+  std::unique_ptr<Art> mask_;
   std::optional<LayerInfo> layer_;
   std::vector<std::unique_ptr<Art>> children_;
 };
@@ -284,7 +342,16 @@ class Document {
   // A copy of art and everything under it, with new ids; copies of layer groups become plain
   // groups that take the layer's hidden and locked state as attributes.
   Art* duplicate(const Art* art, Placement placement, Art* reference);
-  void remove(Art* art); // also removes a layer with everything on it
+  void remove(Art* art); // also removes a layer with everything on it; a mask group, its mask
+  // Gives art an empty opacity mask (replacing one it has) and answers the mask group; a layer's
+  // art group and a mask group are refused.
+  Art* addOpacityMask(Art* art);
+  // Replaces art that has an appearance by a plain group in its place that draws the same (see
+  // expandedAppearance), with art's name, attributes, opacity and opacity mask; answers the group,
+  // or art itself when it has no appearance. The art itself leaves the document.
+  Art* expandAppearance(Art* art);
+  // Puts a tree made outside the document (no ids) into it with new ids; answers its top.
+  Art* adopt(std::unique_ptr<Art> tree, Placement placement, Art* reference);
   // Number of objects in the tree, layer groups included, the root not.
   std::size_t objectCount() const;
 
@@ -324,8 +391,27 @@ bool layerHasArt(const Art& layer);
 // with nothing in it has no bounds.
 std::optional<Rect> bounds(const Art& art);
 
+// Plain art, made outside any document, that draws what art's appearance draws: a group whose
+// members are copies of art (for a path, one path per paint field, its own fill and stroke first),
+// moved by each effect's offset, in the order the appearance paints them. The copies keep no
+// name, attribute, opacity or mask: those stay with whoever takes art's place. Art without an
+// appearance gives a group holding one copy of it.
+std::unique_ptr<Art> expandedAppearance(const Art& art);
+
+// The style of art as the host's art style suites see it, and setting it: refused (DocumentError)
+// for a layer's art group with anything but the plain style, for paint fields on art that is not
+// a path, and for an opacity outside 0..1 or a number that is not finite.
+ArtStyle styleOf(const Art& art);
+void setStyleOf(Art& art, const ArtStyle& style);
+
+// Where art paints, at least: its bounds grown by its strokes (half the width, times the miter
+// limit for mitred joins) and covering what its appearance draws. For pictures and flattening,
+// which must not cut anything off; none when art paints nothing visible.
+std::optional<Rect> paintedBounds(const Art& art);
+
 // Moves every path point and raster matrix under art by m. Stroke widths and dash lengths are
-// multiplied by lineScale when scaleLines is set.
+// multiplied by lineScale when scaleLines is set. Effect offsets turn with the art (the linear
+// part of m), extra strokes scale like the art's own. Opacity masks stay where they are.
 void transform(Art& art, const Matrix& m, bool scaleLines = false, double lineScale = 1);
 
 // Closed outlines as segment lists, the way the host's shape tools make them, starting at the

@@ -36,6 +36,10 @@ AILayerHandle LayerHandle(const Art* layer); // a layer's art group
 // The object of a handle, null for a null, stale or foreign handle.
 Art* ArtOf(AIArtHandle art);
 Art* LayerOf(AILayerHandle layer);
+// The opacity mask of art, one handle per masked art; null when art has none. MaskOwnerOf answers
+// the masked art of a live handle whose art still has a mask, else null.
+AIMaskRef MaskHandle(const Art* art);
+Art* MaskOwnerOf(AIMaskRef mask);
 AICustomColorHandle CustomColorHandle(const std::string& name);
 AIDocumentHandle DocumentHandle(); // null when no document is open
 
