@@ -49,15 +49,8 @@ class ClassicNumbers {
   locale_t previous_;
 };
 
-// libxml2 hands out its texts as copies that the caller frees.
-std::string TakeText(xmlChar* text) {
-  std::string result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-  xmlFree(text);
-  return result;
-}
-
 std::string BooleanText(bool value) {
-  return TakeText(xmlXPathCastBooleanToString(value ? 1 : 0));
+  return xml::TakeText(xmlXPathCastBooleanToString(value ? 1 : 0));
 }
 
 std::string LengthText(double value) {
@@ -70,7 +63,7 @@ std::string LengthText(double value) {
 
 std::string ComponentText(double value) {
   ClassicNumbers classic;
-  return TakeText(xmlXPathCastNumberToString(value));
+  return xml::TakeText(xmlXPathCastNumberToString(value));
 }
 
 double Number(const std::string& text) {
@@ -121,31 +114,31 @@ class PlainLayout {
   int noEmptyTags_;
 };
 
-std::string DumpAndFree(xmlDocPtr doc) {
+std::string Dump(const xml::DocOwner& doc) {
   xmlChar* buffer = nullptr;
   int size = 0;
   {
     PlainLayout layout;
-    xmlDocDumpFormatMemory(doc, &buffer, &size, 1);
+    xmlDocDumpFormatMemory(doc.get(), &buffer, &size, 1);
   }
-  xmlFreeDoc(doc);
+  const xml::TextOwner dumped(buffer);
   std::string result;
-  if (buffer != nullptr) result.assign(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
-  xmlFree(buffer);
+  if (dumped != nullptr)
+    result.assign(reinterpret_cast<const char*>(dumped.get()), static_cast<std::size_t>(size));
   return result;
 }
 
-xmlDocPtr NewDocument(const char* rootName, xmlNodePtr* root) {
-  xmlDocPtr doc = xmlNewDoc(X("1.0"));
+xml::DocOwner NewDocument(const char* rootName, xmlNodePtr* root) {
+  xml::DocOwner doc(xmlNewDoc(X("1.0")));
   *root = xmlNewNode(nullptr, X(rootName));
-  xmlDocSetRootElement(doc, *root);
+  xmlDocSetRootElement(doc.get(), *root);
   return doc;
 }
 
 // Parses a stored document; a text that does not parse is reported the way the callers of the
 // readers expect and gives null.
-xmlDocPtr ParseStored(const std::string& text) {
-  xmlDocPtr doc = xml::ReadXMLText(text);
+xml::DocOwner ParseStored(const std::string& text) {
+  xml::DocOwner doc(xml::ReadXMLText(text));
   if (doc == nullptr) std::cerr << "Error: unable to parse xmlStr\"" << std::endl;
   return doc;
 }
@@ -298,7 +291,7 @@ Color Color::FromXMLNode(xmlNode* parent) {
 
 std::string BleedParameters::GetXML(BleedParameters params) {
   xmlNodePtr root = nullptr;
-  xmlDocPtr doc = NewDocument("BleedParameters", &root);
+  const xml::DocOwner doc = NewDocument("BleedParameters", &root);
   AddTextChild(root, "AddTopBleed", BooleanText(params.AddTopBleed));
   AddTextChild(root, "AddBottomBleed", BooleanText(params.AddBottomBleed));
   AddTextChild(root, "AddLeftBleed", BooleanText(params.AddLeftBleed));
@@ -328,13 +321,14 @@ std::string BleedParameters::GetXML(BleedParameters params) {
   AddTextChild(root, "AddFoldMarks", BooleanText(params.AddFoldMarks));
   AddTextChild(root, "AddTrimMarks", BooleanText(params.AddTrimMarks));
   AddTextChild(root, "AddCornerMarks", BooleanText(params.AddCornerMarks));
-  return DumpAndFree(doc);
+  return Dump(doc);
 }
 
 BleedParameters BleedParameters::FromXML(std::string text) {
   BleedParameters params;
-  xmlDocPtr doc = ParseStored(text);
-  if (doc == nullptr) return params;
+  const xml::DocOwner stored = ParseStored(text);
+  if (stored == nullptr) return params;
+  xmlDocPtr doc = stored.get();
   const std::string root = "/BleedParameters/";
   params.AddTopBleed = ReadBoolean(doc, root + "AddTopBleed");
   params.AddBottomBleed = ReadBoolean(doc, root + "AddBottomBleed");
@@ -366,7 +360,6 @@ BleedParameters BleedParameters::FromXML(std::string text) {
 
   // A missing colour element reads as the plain default colour, not the record's white.
   params.FillColor = Color::FromXMLNode(xml::GetXMLNodePtr(doc, root + "FillColor"));
-  xmlFreeDoc(doc);
   return params;
 }
 
@@ -403,7 +396,7 @@ void GrommetMarkParameters::SetGrommetPlacementNode(xmlNode* node, GrommetMarkPa
 
 std::string GrommetMarkParameters::GetXML(GrommetMarkParameters params) {
   xmlNodePtr root = nullptr;
-  xmlDocPtr doc = NewDocument("GrommetParameters", &root);
+  const xml::DocOwner doc = NewDocument("GrommetParameters", &root);
   AddTextChild(root, "LeftRightLocked", BooleanText(params.LeftRightLocked));
   AddTextChild(root, "TopBottomLocked", BooleanText(params.TopBottomLocked));
   for (Direction side : {TOP, BOTTOM, LEFT, RIGHT}) xmlAddChild(root, GetGrommetPlacementNode(side, &params));
@@ -414,13 +407,14 @@ std::string GrommetMarkParameters::GetXML(GrommetMarkParameters params) {
   AddTextChild(root, "Size", LengthText(params.Size));
   AddColorChild(root, "Color", params.Color);
   AddTextChild(root, "Reverse", BooleanText(params.Reverse));
-  return DumpAndFree(doc);
+  return Dump(doc);
 }
 
 GrommetMarkParameters GrommetMarkParameters::FromXML(std::string text) {
   GrommetMarkParameters params;
-  xmlDocPtr doc = ParseStored(text);
-  if (doc == nullptr) return params;
+  const xml::DocOwner stored = ParseStored(text);
+  if (stored == nullptr) return params;
+  xmlDocPtr doc = stored.get();
   const std::string root = "/GrommetParameters/";
   params.LeftRightLocked = ReadBoolean(doc, root + "LeftRightLocked");
   params.TopBottomLocked = ReadBoolean(doc, root + "TopBottomLocked");
@@ -436,7 +430,6 @@ GrommetMarkParameters GrommetMarkParameters::FromXML(std::string text) {
   // A missing colour element reads as the plain default colour, not the record's CMYK black.
   params.Color = telvar_fl::Color::FromXMLNode(xml::GetXMLNodePtr(doc, root + "Color"));
   params.Reverse = ReadBoolean(doc, root + "Reverse");
-  xmlFreeDoc(doc);
   return params;
 }
 

@@ -34,21 +34,14 @@ Locale Localization::GetLocale() {
   return localeInstance_ ? *localeInstance_ : Locale("en");
 }
 
-Localization::Localization() : document_(nullptr) {}
+Localization::Localization() = default;
 
-Localization::~Localization() {
-  localeStrings_.clear();
-  defaultStrings_.clear();
-  if (document_ != nullptr) xmlFreeDoc(document_);
-}
+Localization::~Localization() = default;
 
 bool Localization::LoadFile(std::string name) {
   std::string path = std::string(basePath_) + name;
-  if (document_ != nullptr) {
-    xmlFreeDoc(document_);
-    document_ = nullptr;
-  }
-  if (!basePathRefused_) document_ = xml::ReadXMLFile(path);
+  document_.reset();
+  if (!basePathRefused_) document_.reset(xml::ReadXMLFile(path));
   return LoadStrings();
 }
 
@@ -57,7 +50,7 @@ bool Localization::LoadStrings() {
   localeStrings_.clear();
   defaultStrings_.clear();
 
-  if (xmlNode* english = xml::GetXMLNodePtr(document_, "/resource/language[@name='en']"))
+  if (xmlNode* english = xml::GetXMLNodePtr(document_.get(), "/resource/language[@name='en']"))
     LoadLocale(defaultStrings_, english);
 
   Locale current = GetLocale();
@@ -66,7 +59,7 @@ bool Localization::LoadStrings() {
   const std::string variant = country + "/variant[@name='" + current.variant + "']";
   xmlNode* element = nullptr;
   for (const std::string* query : {&variant, &country, &language}) {
-    element = xml::GetXMLNodePtr(document_, *query);
+    element = xml::GetXMLNodePtr(document_.get(), *query);
     if (element != nullptr) break;
   }
   if (element != nullptr) LoadLocale(localeStrings_, element);
@@ -74,15 +67,12 @@ bool Localization::LoadStrings() {
 }
 
 void Localization::LoadLocale(std::map<std::string, std::string>& table, xmlNode* element) {
-  xmlXPathObjectPtr entries = xml::GetXMLNodes(element, "res");
-  if (entries == nullptr) return;
-  if (entries->nodesetval != nullptr) {
-    for (int i = 0; i < entries->nodesetval->nodeNr; ++i) {
-      xmlNode* entry = entries->nodesetval->nodeTab[i];
-      table.emplace(xml::getAttribute(entry, "key"), xml::getContent(entry));
-    }
+  const xml::XPathObjectOwner entries(xml::GetXMLNodes(element, "res"));
+  if (entries == nullptr || entries->nodesetval == nullptr) return;
+  for (int i = 0; i < entries->nodesetval->nodeNr; ++i) {
+    xmlNode* entry = entries->nodesetval->nodeTab[i];
+    table.emplace(xml::getAttribute(entry, "key"), xml::getContent(entry));
   }
-  xmlXPathFreeObject(entries);
 }
 
 std::string Localization::GetString(std::string key) {

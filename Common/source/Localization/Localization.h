@@ -18,6 +18,8 @@
 #include <boost/shared_ptr.hpp>
 #include <libxml/tree.h>
 
+#include "xmlutils.h"
+
 namespace telvar {
 namespace locale {
 
@@ -65,7 +67,7 @@ class Localization {
   static char basePath_[kBasePathSize];
   static bool basePathRefused_;
 
-  xmlDocPtr document_;
+  telvar::plugins::xml::DocOwner document_;
   std::map<std::string, std::string> localeStrings_;
   std::map<std::string, std::string> defaultStrings_;
 };

@@ -15,14 +15,6 @@ namespace xml {
 
 namespace {
 
-// A released copy of a libxml2 string, or empty.
-std::string TakeString(xmlChar* text) {
-  if (text == nullptr) return std::string();
-  std::string result(reinterpret_cast<const char*>(text));
-  xmlFree(text);
-  return result;
-}
-
 const xmlChar* ToXml(const std::string& text) {
   return reinterpret_cast<const xmlChar*>(text.c_str());
 }
@@ -159,11 +151,15 @@ bool DeclarationsAcceptable(xmlDocPtr doc) {
   return true;
 }
 
+struct FreeParserContext {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
 xmlDocPtr ParseBuffer(const char* data, std::size_t size, const char* url) {
   if (size > kMaxDocumentBytes) return nullptr;
   xmlInitParser();
   QuietErrors quiet;
-  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  std::unique_ptr<xmlParserCtxt, FreeParserContext> context(xmlNewParserCtxt());
   if (context == nullptr) return nullptr;
   context->sax->serror = DiscardError;
   // A new context starts from the process-wide defaults (entity substitution, DTD loading,
@@ -177,57 +173,53 @@ xmlDocPtr ParseBuffer(const char* data, std::size_t size, const char* url) {
   // The blank-dropping default also swapped the handler for blank text; keeping the flag alone
   // would still lose a blank between two elements.
   context->sax->ignorableWhitespace = context->sax->characters;
-  xmlDocPtr doc = xmlCtxtReadMemory(context, data, static_cast<int>(size), url, nullptr, XML_PARSE_NONET);
-  xmlFreeParserCtxt(context);
+  DocOwner doc(xmlCtxtReadMemory(context.get(), data, static_cast<int>(size), url, nullptr, XML_PARSE_NONET));
+  context.reset();
   if (doc == nullptr) return nullptr;
-  if (!DeclarationsAcceptable(doc) || !ExpansionCheck(doc).Acceptable()) {
-    xmlFreeDoc(doc);
-    return nullptr;
-  }
-  return doc;
+  if (!DeclarationsAcceptable(doc.get()) || !ExpansionCheck(doc.get()).Acceptable()) return nullptr;
+  return doc.release();
 }
 
 } // namespace
+
+std::string TakeText(xmlChar* text) {
+  const TextOwner owned(text);
+  return owned != nullptr ? std::string(reinterpret_cast<const char*>(owned.get())) : std::string();
+}
 
 bool GetXMLValue(xmlDoc* doc, std::string xpath, std::string& value) {
   value.clear();
   xmlNode* node = GetXMLNodePtr(doc, std::move(xpath));
   if (node == nullptr) return false;
-  value = TakeString(xmlNodeListGetString(doc, node->children, 1));
+  value = TakeText(xmlNodeListGetString(doc, node->children, 1));
   return true;
 }
 
 xmlNode* GetXMLNodePtr(xmlDoc* doc, std::string xpath) {
   if (doc == nullptr) return nullptr;
-  xmlXPathContextPtr context = xmlXPathNewContext(doc);
+  XPathContextOwner context(xmlXPathNewContext(doc));
   if (context == nullptr) return nullptr;
-  xmlXPathObjectPtr result = xmlXPathEvalExpression(ToXml(xpath), context);
-  xmlXPathFreeContext(context);
-  xmlNode* node = nullptr;
-  if (result != nullptr && result->nodesetval != nullptr && result->nodesetval->nodeNr > 0)
-    node = result->nodesetval->nodeTab[0];
-  xmlXPathFreeObject(result);
-  return node;
+  XPathObjectOwner result(xmlXPathEvalExpression(ToXml(xpath), context.get()));
+  if (result == nullptr || result->nodesetval == nullptr || result->nodesetval->nodeNr <= 0) return nullptr;
+  return result->nodesetval->nodeTab[0];
 }
 
 xmlXPathObjectPtr GetXMLNodes(xmlNode* node, std::string xpath) {
   if (node == nullptr) return nullptr;
-  xmlXPathContextPtr context = xmlXPathNewContext(node->doc);
+  XPathContextOwner context(xmlXPathNewContext(node->doc));
   if (context == nullptr) return nullptr;
   context->node = node;
-  xmlXPathObjectPtr result = xmlXPathEvalExpression(ToXml(xpath), context);
-  xmlXPathFreeContext(context);
-  return result;
+  return xmlXPathEvalExpression(ToXml(xpath), context.get());
 }
 
 std::string getContent(xmlNode* node) {
   if (node == nullptr) return std::string();
-  return TakeString(xmlNodeGetContent(node));
+  return TakeText(xmlNodeGetContent(node));
 }
 
 std::string getAttribute(xmlNode* node, std::string name) {
   if (node == nullptr) return std::string();
-  return TakeString(xmlGetProp(node, ToXml(name)));
+  return TakeText(xmlGetProp(node, ToXml(name)));
 }
 
 xmlDocPtr ReadXMLText(const std::string& text) {

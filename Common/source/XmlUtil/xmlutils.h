@@ -4,14 +4,38 @@
 // turns outside text into a libxml2 document.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
 #include <libxml/xpath.h>
 
 namespace telvar {
 namespace plugins {
 namespace xml {
+
+// Owners of what libxml2 hands out: each frees its object with libxml2's own function, on every
+// path out of the scope that holds it.
+struct FreeDoc {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+struct FreeXPathObject {
+  void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
+};
+struct FreeXPathContext {
+  void operator()(xmlXPathContext* context) const { xmlXPathFreeContext(context); }
+};
+struct FreeText {
+  void operator()(xmlChar* text) const { xmlFree(text); }
+};
+using DocOwner = std::unique_ptr<xmlDoc, FreeDoc>;
+using XPathObjectOwner = std::unique_ptr<xmlXPathObject, FreeXPathObject>;
+using XPathContextOwner = std::unique_ptr<xmlXPathContext, FreeXPathContext>;
+using TextOwner = std::unique_ptr<xmlChar, FreeText>;
+
+// A copy of a text libxml2 handed out, which is then freed; empty for null.
+std::string TakeText(xmlChar* text);
 
 // The text children of the first node at an absolute path (entity references replaced; nested
 // elements not included). Empties value first; true when the path matched at least one node,
