@@ -1,6 +1,9 @@
 #pragma once
 
-// The engine's output: one immutable piece per item of finishing artwork.
+// The engine's output: one immutable piece per item of finishing artwork. Which piece serves which
+// bleed fill style: COLORED gives PathArt strips; MIRRORED gives DuplicatedArt, the artwork copied
+// and mirrored into the bleed; DUPLICATED gives RenderedArt, an edge sliver rasterized and
+// stretched across the bleed (the stretched edge). Marks are LineArt, grommets PlacedPDFArt.
 
 #include <ostream>
 #include <vector>
