@@ -41,6 +41,20 @@ class Edgeloft : public Plugin {
   void RecordFinishAction(const telvar_el::IllustratorFinishingParameters& parameters);
   void LoadPreferences(telvar_fl::FinishingParameters* parameters);
   void SavePreferences(telvar_fl::FinishingParameters* parameters);
+  // The address the help item opens: the preference "HelpAddress" under the plug-in's prefix,
+  // kDefaultHelpAddress while none is saved.
+  std::string LoadHelpAddress();
+
+  // The finishing command: factory values, saved defaults, the dialog, then on OK the saved
+  // defaults, the run and its recording. The dialog is deleted however the command ends.
+  void RunFinishingCommand(AIMenuMessage* message);
+  // Opens the help page with the system's "open" command; an alert says when it cannot start.
+  void OpenHelpPage();
+  // Makes the Qt application the dialog needs, unless the process has one. An application object
+  // that cannot show widgets is refused with an alert and 'CANT'.
+  void MakeQtApplication();
+
+  static constexpr const char* kDefaultHelpAddress = "https://www.ardeno.com/edgeloft/help";
 
   // Sets the locale and the base folder of every string table from the host and reloads
   // "strings.xml" into localization; answers the bundle's resource folder. When the host gives no

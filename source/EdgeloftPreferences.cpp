@@ -68,5 +68,10 @@ void Edgeloft::SavePreferences(telvar_fl::FinishingParameters* parameters) {
       sAIPreference->PutBooleanPreference(kPrefix, "UseDefaultUnits", parameters->useDefaultUnits ? 1 : 0));
 }
 
+std::string Edgeloft::LoadHelpAddress() {
+  std::string address = ReadText("HelpAddress");
+  return address.empty() ? std::string(kDefaultHelpAddress) : address;
+}
+
 } // namespace plugin
 } // namespace telvar

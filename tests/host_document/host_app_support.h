@@ -17,8 +17,10 @@ struct Result {
 };
 
 // `args` come quoted as the shell wants them; what the host writes to stderr is part of the output.
-inline Result RunHost(const std::string& args) {
-  std::string command = std::string("'") + EDGELOFT_HOST_APP + "' " + args + " 2>&1";
+// `environment` holds "NAME=value" settings (quoted likewise) for the host's process, or "-u NAME"
+// to remove one.
+inline Result RunHost(const std::string& args, const std::string& environment = std::string()) {
+  std::string command = "env " + environment + " '" + EDGELOFT_HOST_APP + "' " + args + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buffer[512];

@@ -2,10 +2,14 @@
 // menu bar offers it, and the step a menu run records.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "edgehost/document_io.h"
 #include "host_app_support.h"
 
 namespace {
@@ -15,8 +19,12 @@ using hostapptest::Sample;
 
 const char* kFinishItem = "Edgeloft Print Finishing…";
 
-Result RunHost(const std::string& args) {
-  return hostapptest::RunHost("-q " + args + " '" + EDGELOFT_BUNDLE_PATH + "'");
+Result RunHost(const std::string& args, const std::string& environment = std::string()) {
+  return hostapptest::RunHost("-q " + args + " '" + EDGELOFT_BUNDLE_PATH + "'", environment);
+}
+
+bool Has(const std::string& output, const std::string& text) {
+  return output.find(text) != std::string::npos;
 }
 
 class MenuApp : public hostapptest::ScratchFolderTest {
@@ -28,7 +36,24 @@ class MenuApp : public hostapptest::ScratchFolderTest {
     s << in.rdbuf();
     return s.str();
   }
+  // The finishing command on the poster, its dialog answered by `script`.
+  Result Menu(const std::string& script, const std::string& more = std::string(),
+              const char* item = kFinishItem, const std::string& environment = std::string()) {
+    std::ofstream(Out("script.txt")) << script;
+    return RunHost("--open '" + Sample("poster.xml") + "' --dialog-script '" + Out("script.txt") + "' " +
+                       more + " --menu '" + item + "'",
+                   environment);
+  }
+  // A dump line of the dialog, from its name to the end of the line.
+  std::string Dumped(const std::string& name) {
+    const std::string dump = Read("dump.txt");
+    std::size_t at = dump.find("\n" + name + " ");
+    if (at == std::string::npos) return "(no " + name + ")";
+    return dump.substr(at + 1, dump.find('\n', at + 1) - at - 1);
+  }
 };
+
+const char* kColouredOk = "choose fillTypeCombo 0\nclick okButton\n";
 
 } // namespace
 
@@ -94,5 +119,124 @@ TEST_F(MenuApp, TheCommandIsDisabledWithoutADocumentAndAMenuDoesNotChooseIt) {
   r = RunHost("--dialog-script '" + Out("script.txt") + "'");
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(Out("script.txt") + ":2: unknown command \"press\""), std::string::npos)
+      << r.output;
+}
+
+TEST_F(MenuApp, TheScriptedDialogOpensOnTheFactoryValuesOfTheHostLanguage) {
+  struct Case {
+    const char* options;
+    const char* item;
+    const char* offset; // the top bleed field
+    const char* size;   // the grommet size field
+  };
+  const Case cases[] = {
+      {"--locale en_US", kFinishItem, "value=1 text=\"1.000 in\"", "value=0.375 text=\"0.375 in\""},
+      {"--locale de_DE", "Edgeloft-Druckweiterverarbeitung…", "text=\"1,575 in\"", "text=\"0,472 in\""},
+      {"--locale de_DE --pref rulerType=int:1", "Edgeloft-Druckweiterverarbeitung…", "text=\"40,000 mm\"",
+       "text=\"12,000 mm\""},
+  };
+  for (const Case& c : cases) {
+    Result r = Menu("dump " + Out("dump.txt") + "\nclick cancelButton\n", c.options, c.item);
+    ASSERT_EQ(r.status, 0) << c.options << "\n" << r.output;
+    EXPECT_TRUE(Has(Dumped("topBleedEdit"), c.offset)) << c.options << "\n" << Dumped("topBleedEdit");
+    EXPECT_TRUE(Has(Dumped("grommetSizeEdit"), c.size)) << c.options << "\n" << Dumped("grommetSizeEdit");
+    EXPECT_TRUE(Has(r.output, "document: unchanged")) << r.output;
+  }
+}
+
+TEST_F(MenuApp, SavedDefaultsReplaceTheFactoryValuesInTheNextProcess) {
+  const std::string prefs = "--prefs '" + Out("prefs.txt") + "'";
+  Result r = Menu(std::string("type topBleedEdit 0.5\nclick setAsDefaultCheck\n") + kColouredOk, prefs);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(Read("prefs.txt"), "TELVAR_Edgeloft/BleedParams=string:")) << Read("prefs.txt");
+  r = Menu("dump " + Out("dump.txt") + "\nclick cancelButton\n", prefs);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(Dumped("topBleedEdit"), "value=0.5 ")) << Dumped("topBleedEdit");
+  EXPECT_TRUE(Has(Dumped("fillTypeCombo"), "index=0 ")) << Dumped("fillTypeCombo");
+}
+
+TEST_F(MenuApp, TheRecordedStepPlaysBackInAnotherProcessToAnEqualDocument) {
+  // Scale 2 halves the lengths in the step; playing it back does not halve them again.
+  Result r = Menu(std::string("type scaleSpin 2\n") + kColouredOk,
+                  "--record --save-steps '" + Out("step.params") + "' --save '" + Out("menu.xml") + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "menu Edgeloft Print Finishing…: 0\nprogress: \"Edgeloft\"")) << r.output;
+  EXPECT_TRUE(Has(r.output, "document: 3 top-level layers (was 2)")) << r.output;
+  EXPECT_TRUE(Has(r.output, "crop box -36, -36 to 648, 828")) << r.output;
+  EXPECT_TRUE(Has(r.output, "recorded steps: 1\nsaved recorded step 0 to " + Out("step.params"))) << r.output;
+  const std::string step = Read("step.params");
+  EXPECT_TRUE(Has(step, "\nbleed_top_offset = 36\n")) << step;
+  EXPECT_TRUE(Has(step, "\nscale = 2\n")) << step;
+
+  r = RunHost("--open '" + Sample("poster.xml") + "' --params '" + Out("step.params") +
+              "' --finish --save '" + Out("played.xml") + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto menu = edgehost::loadDocument(Out("menu.xml"));
+  auto played = edgehost::loadDocument(Out("played.xml"));
+  EXPECT_EQ(edgehost::Document::describeDifference(*played, *menu), "");
+}
+
+TEST_F(MenuApp, CancelEscapeAndCloseChangeNothingAndRecordNothing) {
+  for (const char* end : {"click cancelButton", "key Escape", "close"}) {
+    Result r = Menu(std::string("type topBleedEdit 2\nclick setAsDefaultCheck\n") + end + "\n",
+                    "--record --prefs '" + Out("prefs.txt") + "'");
+    EXPECT_EQ(r.status, 0) << end << "\n" << r.output;
+    EXPECT_TRUE(Has(r.output, "menu Edgeloft Print Finishing…: 0\ndocument: unchanged\nrecorded steps: 0"))
+        << end << "\n"
+        << r.output;
+    EXPECT_FALSE(Has(Read("prefs.txt"), "TELVAR_Edgeloft")) << end << "\n" << Read("prefs.txt");
+  }
+}
+
+TEST_F(MenuApp, ACancelInTheProgressIsUndoneAndStillRecorded) {
+  Result r = Menu(kColouredOk, "--record --cancel-at 1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "cancelled at update 1\ndocument: unchanged\nrecorded steps: 1")) << r.output;
+}
+
+TEST_F(MenuApp, WithoutADisplayTheDialogIsRefusedUnlessAScriptAnswersIt) {
+  const char* environments[] = {"QT_QPA_PLATFORM=offscreen",
+                                "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb",
+                                "DISPLAY=:9871 QT_QPA_PLATFORM=xcb", "-u DISPLAY -u QT_QPA_PLATFORM"};
+  for (const char* environment : environments) {
+    Result r =
+        RunHost("--open '" + Sample("poster.xml") + "' --record --menu '" + kFinishItem + "'", environment);
+    EXPECT_EQ(r.status, 2) << environment << "\n" << r.output;
+    EXPECT_TRUE(Has(r.output, "opened a dialog, and there is no display to show it on")) << r.output;
+    EXPECT_TRUE(Has(r.output, "document: unchanged\nrecorded steps: 0")) << r.output;
+  }
+}
+
+TEST_F(MenuApp, AScriptThatFailsOrLeavesTheDialogOpenIsAClearFailure) {
+  Result r = Menu("click topBleedCheck\n");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_TRUE(Has(r.output, Out("script.txt") + ": the script ended and left the dialog open")) << r.output;
+  EXPECT_TRUE(Has(r.output, "document: unchanged")) << r.output;
+  r = Menu("click noSuchButton\n");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_TRUE(Has(r.output, Out("script.txt") + ":1: click noSuchButton: no control of that name"))
+      << r.output;
+}
+
+TEST_F(MenuApp, TheHelpItemHandsTheAddressToOpenAsOneArgument) {
+  std::filesystem::create_directories(Out("bin"));
+  std::ofstream(Out("bin/open")) << "#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n' \"$#\" \"$@\" > '"
+                                 << Out("args.tmp") << "'\nmv '" << Out("args.tmp") << "' '" << Out("args")
+                                 << "'\n";
+  std::filesystem::permissions(Out("bin/open"), std::filesystem::perms::owner_all);
+  const std::string address = "https://example.com/edgeloft help?a=1&b=2;c $(touch x) \"q\"";
+  Result r = RunHost("--pref 'TELVAR_Edgeloft/HelpAddress=string:" + address + "' --menu 'Edgeloft Help…'",
+                     "PATH='" + Out("bin") + ":" + std::getenv("PATH") + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (int i = 0; i < 200 && !std::filesystem::exists(Out("args")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_EQ(Read("args"), "1\n" + address + "\n");
+  EXPECT_FALSE(std::filesystem::exists(Out("x")));
+
+  r = RunHost("--menu 'Edgeloft Help…'", "PATH='" + Out("empty") + "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(r.output,
+                  "alert: The help page https://www.ardeno.com/edgeloft/help could not be opened: the "
+                  "command \"open\" was not found."))
       << r.output;
 }
