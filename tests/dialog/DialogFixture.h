@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ColorPicker.h>
+#include <NativeWindow.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,12 +13,16 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "CocoaHelper.h"
 #include "ControlsHost.h"
 #include "FactoryParameters.h"
 #include "FinishDialog.h"
@@ -26,6 +31,11 @@
 #include "QTInchEdit.h"
 #include "QTLockControl.h"
 #include "edgetest/InProcessHost.h"
+
+// Texts in test messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 class DialogTest : public HostedControls {
  protected:
@@ -91,6 +101,21 @@ class DialogTest : public HostedControls {
   static void ClickLock(QTLockControl* lock) {
     if (lock->hitRect.isNull()) lock->grab();
     QTest::mouseClick(lock, Qt::LeftButton, Qt::NoModifier, lock->hitRect.center());
+  }
+  // Runs the dialog in the native modal window with the user's actions from inside the loop;
+  // fails instead of hanging.
+  static void RunModal(FinishDialog* dialog, std::function<void()> actions) {
+    QTimer::singleShot(0, std::move(actions));
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool hung = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      hung = true;
+      native_ui::StopModal();
+    });
+    watchdog.start(10000);
+    CocoaHelper::StartModalWindow(dialog, "Edgeloft");
+    EXPECT_FALSE(hung) << "the modal loop did not end";
   }
   static QString Text(QAbstractSpinBox* field) { return field->findChild<QLineEdit*>()->text(); }
 
