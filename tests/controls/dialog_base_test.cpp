@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "ControlsHost.h"
+#include "ModalRun.h"
 
 namespace {
 
@@ -74,16 +75,7 @@ class DialogBase : public HostedControls {
   // Runs the dialog modally with f called from inside the loop; fails instead of hanging.
   void Run(SampleDialog& dialog, std::function<void()> f) {
     QTimer::singleShot(0, std::move(f));
-    QTimer watchdog;
-    bool hung = false;
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-      hung = true;
-      native_ui::StopModal();
-    });
-    watchdog.setSingleShot(true);
-    watchdog.start(10000);
-    CocoaHelper::StartModalWindow(&dialog, "Dialog");
-    EXPECT_FALSE(hung) << "the modal loop did not end";
+    edgetest::RunModalOrFail(&dialog, "Dialog");
   }
 
   QTemporaryDir dir;

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include "ModalRun.h"
+
 namespace {
 
 // Runs a function from inside the next modal loop, as soon as it processes events.
@@ -23,18 +25,8 @@ void WhileModal(std::function<void()> f) {
   QTimer::singleShot(0, std::move(f));
 }
 
-// Runs the widget modally; a loop that nothing ends fails the test instead of hanging it.
 void RunModal(QMacNativeWidget* widget, const std::string& title) {
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  bool hung = false;
-  QObject::connect(&watchdog, &QTimer::timeout, [&] {
-    hung = true;
-    native_ui::StopModal();
-  });
-  watchdog.start(10000);
-  CocoaHelper::StartModalWindow(widget, title);
-  EXPECT_FALSE(hung) << "the modal loop did not end";
+  edgetest::RunModalOrFail(widget, title);
 }
 
 // A native widget with a laid-out size of 300 by 200.

@@ -24,6 +24,7 @@
 
 #include "CocoaHelper.h"
 #include "ControlsHost.h"
+#include "ModalRun.h"
 #include "FactoryParameters.h"
 #include "FinishDialog.h"
 #include "Localization.h"
@@ -106,16 +107,7 @@ class DialogTest : public HostedControls {
   // fails instead of hanging.
   static void RunModal(FinishDialog* dialog, std::function<void()> actions) {
     QTimer::singleShot(0, std::move(actions));
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    bool hung = false;
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-      hung = true;
-      native_ui::StopModal();
-    });
-    watchdog.start(10000);
-    CocoaHelper::StartModalWindow(dialog, "Edgeloft");
-    EXPECT_FALSE(hung) << "the modal loop did not end";
+    edgetest::RunModalOrFail(dialog, "Edgeloft");
   }
   static QString Text(QAbstractSpinBox* field) { return field->findChild<QLineEdit*>()->text(); }
 
