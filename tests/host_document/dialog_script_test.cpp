@@ -103,12 +103,6 @@ class DialogScriptTest : public hostapptest::ScratchFolderTest {
     std::ofstream(Out("script.txt")) << text;
     return ReadDialogScript(Out("script.txt"));
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(Out(name));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // Runs the script on a fresh window and answers what became of it.
   DialogOutcome RunScript(const std::string& text, TestWindow& window) {
     DialogWatch::ArmScript(Script(text));

@@ -30,12 +30,6 @@ bool Has(const std::string& output, const std::string& text) {
 class MenuApp : public hostapptest::ScratchFolderTest {
  protected:
   MenuApp() : ScratchFolderTest("edgehost-menu-") {}
-  std::string Read(const std::string& name) {
-    std::ifstream in(Out(name));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // The finishing command on the poster, its dialog answered by `script`.
   Result Menu(const std::string& script, const std::string& more = std::string(),
               const char* item = kFinishItem, const std::string& environment = std::string()) {
