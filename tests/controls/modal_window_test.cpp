@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "ModalRun.h"
 
@@ -167,6 +168,27 @@ TEST(ModalWindow, WidgetCanRunAgainAfterItsWindowWasReleased) {
     RunModal(&widget, "again");
     EXPECT_EQ(size, QSize(300, 222)) << "run " << run;
   }
+}
+
+// An exception that leaves the loop (nothing should, but a slot can fail) ends the session and
+// releases the window on its way out: no later stop reaches a loop that is gone.
+TEST(ModalWindow, AnExceptionOutOfTheLoopEndsItsSessionAndReleasesTheWindow) {
+  FixedWidget widget;
+  const int windows = native_ui::Window::LiveCount();
+  WhileModal([] { throw std::runtime_error("slot failed"); });
+  EXPECT_THROW(CocoaHelper::StartModalWindow(&widget, "t"), std::runtime_error);
+  EXPECT_EQ(native_ui::ModalDepth(), 0);
+  EXPECT_EQ(native_ui::ModalWindow(), nullptr);
+  EXPECT_EQ(native_ui::Window::LiveCount(), windows);
+  CocoaHelper::SetStopModal(); // no loop runs: nothing happens
+
+  QSize size;
+  WhileModal([&] {
+    size = native_ui::ModalWindow()->Frame().size();
+    CocoaHelper::SetStopModal();
+  });
+  RunModal(&widget, "after");
+  EXPECT_EQ(size, QSize(300, 222));
 }
 
 } // namespace
