@@ -234,3 +234,15 @@ TEST_F(MenuApp, TheHelpItemHandsTheAddressToOpenAsOneArgument) {
                   "command \"open\" was not found."))
       << r.output;
 }
+
+TEST_F(MenuApp, TheHostsOwnNumbersKeepTheirPointAfterQtTookTheCLocaleFromTheEnvironment) {
+  Result r = Menu("dump " + Out("dump.txt") + "\n" + kColouredOk,
+                  "--locale de_DE --record --save-steps '" + Out("step.params") + "'",
+                  "Edgeloft-Druckweiterverarbeitung…", "LC_ALL=de_DE.UTF-8");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "crop box -113.386, -113.386 to 725.386, 905.386")) << r.output;
+  EXPECT_TRUE(Has(Dumped("topBleedEdit"), "value=1.57480314")) << Dumped("topBleedEdit");
+  EXPECT_TRUE(Has(Dumped("topBleedEdit"), "text=\"1,575 in\"")) << "the plug-in's own format\n"
+                                                                << Dumped("topBleedEdit");
+  EXPECT_TRUE(Has(Read("step.params"), "\nbleed_top_offset = 113.385826")) << Read("step.params");
+}

@@ -271,6 +271,7 @@ TEST_F(MenuCommand, AnApplicationObjectThatCannotShowWidgetsIsRefusedWithAnAlert
   int argc = 1;
   char name[] = "host";
   char* argv[] = {name, nullptr};
+  QCoreApplication::setAttribute(Qt::AA_PluginApplication, false); // as an earlier test may have left it
   QCoreApplication app(argc, argv);
   const edgehost::Document before = *edgehost::CurrentDocument();
   EXPECT_EQ(Choose([](QWidget*) {}), kCantHappenErr);
@@ -278,6 +279,8 @@ TEST_F(MenuCommand, AnApplicationObjectThatCannotShowWidgetsIsRefusedWithAnAlert
   ASSERT_FALSE(host.alerts().empty());
   EXPECT_NE(host.alerts()[0].find("cannot show widgets"), std::string::npos) << host.alerts()[0];
   EXPECT_EQ(QCoreApplication::instance(), &app);
+  EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_PluginApplication))
+      << "set only before an application is made";
   EXPECT_EQ(*edgehost::CurrentDocument(), before);
 }
 
