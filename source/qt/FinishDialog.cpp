@@ -54,17 +54,10 @@ constexpr int kDefaultUnitsIndex = 4;
 constexpr telvar_fl::units kUnitsOfIndex[] = {telvar_fl::INCHES, telvar_fl::CENTIMETERS,
                                               telvar_fl::MILLIMETERS, telvar_fl::POINTS};
 
+// The item showing a unit; a unit without an item of its own (3, say) shows as points.
 int UnitsIndexOf(telvar_fl::units units) {
-  switch (units) {
-    case telvar_fl::MILLIMETERS:
-      return 2;
-    case telvar_fl::CENTIMETERS:
-      return 1;
-    case telvar_fl::INCHES:
-      return 0;
-    default:
-      return 3;
-  }
+  const auto* found = std::find(std::begin(kUnitsOfIndex), std::end(kUnitsOfIndex), units);
+  return found == std::end(kUnitsOfIndex) ? 3 : static_cast<int>(found - std::begin(kUnitsOfIndex));
 }
 
 template <class T>
