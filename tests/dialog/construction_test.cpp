@@ -313,8 +313,11 @@ TEST_F(DialogTest, EveryKeyTheDialogReadsIsInEveryLanguage) {
                               "unit_mm",
                               "unit_points",
                               "illustrator_default"};
-  for (const char* language : {"en", "fr", "de"}) {
-    telvar::locale::Localization::SetLocale(telvar::locale::Locale(language));
+  for (const telvar::locale::Locale& locale :
+       {telvar::locale::Locale("en"), telvar::locale::Locale("en", "GB"), telvar::locale::Locale("fr"),
+        telvar::locale::Locale("de")}) {
+    const std::string language = locale.language + "_" + locale.country;
+    telvar::locale::Localization::SetLocale(locale);
     telvar::locale::Localization strings;
     ASSERT_TRUE(strings.LoadFile("strings.xml"));
     for (const char* key : keys) {
