@@ -217,6 +217,7 @@ struct ScriptRun {
   DialogScript script;
   std::size_t next = 0;  // the command to run next
   bool finished = false; // every command ran
+  bool running = false;  // a command has not returned yet: it runs a window's loop of its own
 };
 
 struct WatchState {
@@ -267,11 +268,19 @@ void RunNext(QPointer<QWidget> window, std::shared_ptr<ScriptRun> run) {
     return;
   }
   const DialogCommand& command = commands[run->next++];
+  const std::string where = run->script.file + ":" + std::to_string(command.line) + ": ";
+  // A command that opens a window over the dialog (the colour picker) returns only once that
+  // window closes; the watchdog closes it when nothing else does.
+  const std::size_t index = run->next;
+  QTimer::singleShot(State().watchdogMilliseconds, window, [window, run, index, where] {
+    if (run == State().run && run->running && run->next == index)
+      DialogWatch::Fail(window, where + "the command opened a window that was left open");
+  });
+  run->running = true;
   std::string failure = RunDialogCommand(window, command);
-  if (!failure.empty()) {
-    DialogWatch::Fail(window, run->script.file + ":" + std::to_string(command.line) + ": " + failure);
-    return;
-  }
+  run->running = false;
+  if (!failure.empty()) DialogWatch::Fail(window, where + failure);
+  if (!State().outcome.failure.empty()) return;
   QTimer::singleShot(0, window, [window, run] { RunNext(window, run); });
 }
 

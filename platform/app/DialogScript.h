@@ -12,8 +12,9 @@
 //                      value and text
 //   screenshot FILE    save a picture of the window as a PNG
 // The commands run in order once the window shows. A control that is missing, disabled or hidden
-// stops the script and closes the window; so does a window still open a few seconds after the
-// last command (the watchdog).
+// stops the script and closes the window; so does the watchdog when the window is still open a
+// few seconds after the last command, or when a window that a command opened over the dialog (the
+// colour picker) stays open that long.
 #pragma once
 
 #include <functional>

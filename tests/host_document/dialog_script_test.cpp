@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
 #include <QImage>
@@ -232,6 +233,18 @@ TEST_F(DialogScriptTest, TheWatchdogClosesAWindowTheScriptLeavesOpen) {
   DialogOutcome outcome = RunScript("click sideCheck\n", window);
   EXPECT_TRUE(window.closed);
   EXPECT_EQ(outcome.failure, Out("script.txt") + ": the script ended and left the dialog open");
+}
+
+TEST_F(DialogScriptTest, TheWatchdogAlsoClosesAWindowThatACommandOpenedAndLeftOpen) {
+  TestWindow window;
+  QObject::connect(window.side, &QCheckBox::clicked, [&window] {
+    QDialog picker(&window); // as the host's colour picker runs over the dialog
+    picker.exec();
+  });
+  DialogOutcome outcome = RunScript("click sideCheck\nclick okButton\n", window);
+  EXPECT_EQ(outcome.failure, Out("script.txt") + ":1: the command opened a window that was left open");
+  EXPECT_TRUE(window.closed);
+  EXPECT_FALSE(window.okClicked);
 }
 
 TEST_F(DialogScriptTest, ARefusalClosesTheWindowAtOnce) {
