@@ -57,8 +57,8 @@ const char* kUsage =
     "  --play N            play recorded action step N (from 0) back\n"
     "  -q, --quiet         do not list what the plug-in registered\n"
     "\n"
-    "Exit status: 0 success; 1 a message answered an error; 2 bad usage; 3 the bundle did not load or\n"
-    "start.\n";
+    "Exit status: 0 success; 1 a message answered an error; 2 bad usage (also a disabled menu item, a\n"
+    "dialog nobody could work, a dialog script that failed); 3 the bundle did not load or start.\n";
 
 // One message to deliver: the option that asked for it ("--menu", ...) and its value.
 struct Message {
