@@ -188,32 +188,37 @@ std::vector<Segment> rectSegments(const Rect& box, bool reversed) {
   return s;
 }
 
+std::optional<Color> processColor(const Color& color, const Document* document) {
+  if (color.kind == ColorKind::None) return std::nullopt;
+  if (color.kind != ColorKind::Custom) return color;
+  const CustomColor* custom = document ? document->findCustomColor(color.name) : nullptr;
+  if (!custom || custom->process.kind == ColorKind::Custom || custom->process.kind == ColorKind::None)
+    return std::nullopt;
+  double t = color.v[0];
+  Color tinted = custom->process;
+  for (int i = 0; i < 4; ++i) {
+    if (tinted.kind == ColorKind::CMYK)
+      tinted.v[i] *= t;
+    else
+      tinted.v[i] = 1 - t * (1 - tinted.v[i]);
+  }
+  return tinted;
+}
+
 std::optional<std::array<double, 3>> displayRGB(const Color& color, const Document* document) {
-  const auto& v = color.v;
-  switch (color.kind) {
-    case ColorKind::None:
-      return std::nullopt;
+  std::optional<Color> process = processColor(color, document);
+  if (!process) return std::nullopt;
+  const auto& v = process->v;
+  switch (process->kind) {
     case ColorKind::Gray:
       return std::array<double, 3>{v[0], v[0], v[0]};
     case ColorKind::RGB:
       return std::array<double, 3>{v[0], v[1], v[2]};
     case ColorKind::CMYK:
       return std::array<double, 3>{(1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3])};
-    case ColorKind::Custom: {
-      const CustomColor* custom = document ? document->findCustomColor(color.name) : nullptr;
-      if (!custom || custom->process.kind == ColorKind::Custom) return std::nullopt;
-      double t = v[0];
-      Color tinted = custom->process;
-      for (int i = 0; i < 4; ++i) {
-        if (tinted.kind == ColorKind::CMYK)
-          tinted.v[i] *= t;
-        else
-          tinted.v[i] = 1 - t * (1 - tinted.v[i]);
-      }
-      return displayRGB(tinted, document);
-    }
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
 }
 
 } // namespace edgehost

@@ -1,5 +1,7 @@
 #include "edgehost/render.h"
 
+#include "paint.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,6 +9,7 @@
 #include <QPen>
 #include <cmath>
 #include <functional>
+#include <unordered_set>
 
 namespace edgehost {
 
@@ -27,8 +30,8 @@ QPainterPath outline(const Art& path) {
   return out;
 }
 
-std::optional<QColor> qcolor(const Color& c, const Document& doc) {
-  auto rgb = displayRGB(c, &doc);
+std::optional<QColor> qcolor(const Color& c, const Palette& palette) {
+  auto rgb = palette(c);
   if (!rgb) return std::nullopt;
   auto clamp = [](double v) { return std::min(1.0, std::max(0.0, v)); };
   return QColor::fromRgbF(clamp((*rgb)[0]), clamp((*rgb)[1]), clamp((*rgb)[2]));
@@ -38,8 +41,16 @@ int channelsOf(int space) {
   return space == 0 ? 1 : space == 1 ? 3 : 4;
 }
 
-// The raster as a picture, each pixel converted the way the document's colours are.
-QImage rasterImage(const Art& art) {
+// The colour of one raster pixel: its channels before the alpha, as a colour of its space.
+Color pixelColor(int own, const std::uint8_t* p, int channels) {
+  auto f = [&](int i) { return i < channels ? p[i] / 255.0 : 0.0; };
+  if (own == 1) return Color::gray(f(0));
+  if (own == 3) return Color::rgb(f(0), f(1), f(2));
+  return Color::cmyk(f(0), f(1), f(2), f(3));
+}
+
+// The raster as a picture, each pixel converted the way the palette converts colours.
+QImage rasterImage(const Art& art, const Palette& palette) {
   const RasterRecord& r = art.raster;
   int w = r.columns(), h = r.rows();
   if (w <= 0 || h <= 0 || r.byteWidth <= 0) return {};
@@ -48,28 +59,24 @@ QImage rasterImage(const Art& art) {
   int bpp = r.bitsPerPixel;
   int channels = bpp / 8;
   int own = channelsOf(r.colorSpace);
+  // A bitmap's set bits are black, the others white.
+  const Color black = Color::gray(0), white = Color::gray(1);
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = art.pixels.data() + std::size_t(y) * r.byteWidth;
     QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < w; ++x) {
+      Color color;
+      int alpha = 255;
       if (bpp == 1) {
-        bool black = row[x / 8] & (0x80 >> (x % 8));
-        out[x] = black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-        continue;
-      }
-      const std::uint8_t* p = row + std::size_t(x) * channels;
-      auto f = [&](int i) { return i < channels ? p[i] / 255.0 : 0.0; };
-      double rr, gg, bb;
-      if (own == 1) {
-        rr = gg = bb = f(0);
-      } else if (own == 3) {
-        rr = f(0), gg = f(1), bb = f(2);
+        color = row[x / 8] & (0x80 >> (x % 8)) ? black : white;
       } else {
-        rr = (1 - f(0)) * (1 - f(3)), gg = (1 - f(1)) * (1 - f(3)), bb = (1 - f(2)) * (1 - f(3));
+        const std::uint8_t* p = row + std::size_t(x) * channels;
+        color = pixelColor(own, p, channels);
+        if (channels > own) alpha = p[own];
       }
-      int alpha = channels > own ? p[own] : 255;
-      out[x] =
-          qRgba(int(std::lround(rr * 255)), int(std::lround(gg * 255)), int(std::lround(bb * 255)), alpha);
+      std::array<double, 3> rgb = palette(color).value_or(std::array<double, 3>{1, 1, 1});
+      out[x] = qRgba(int(std::lround(rgb[0] * 255)), int(std::lround(rgb[1] * 255)),
+                     int(std::lround(rgb[2] * 255)), alpha);
     }
   }
   return img;
@@ -92,14 +99,26 @@ void fade(QImage& img, const std::function<double(int x, int y)>& factor) {
 class Painter {
  public:
   // layerScale: pixels per device unit of the pictures that transparent art is composed in (1 for
-  // a picture, more for a PDF page, whose units are points).
-  Painter(QPainter& p, const Document& doc, double layerScale = 1)
-      : p_(p), doc_(doc), layerScale_(layerScale) {}
+  // a picture, more for a PDF page, whose units are points). The palette paints the colours; an
+  // opacity mask's luminance is always taken from the display colours.
+  Painter(QPainter& p, const Document& doc, const Palette& palette, double layerScale = 1)
+      : p_(p), doc_(doc), palette_(palette), layerScale_(layerScale) {}
 
   void paintChildren(const Art& group) {
     // Front to back in the tree: paint the bottom member first.
     const auto& kids = group.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) paint(**it);
+  }
+
+  // Paints each chosen object under group with what it holds, bottom first in stacking order.
+  void paintChosen(const Art& group, const std::unordered_set<const Art*>& chosen) {
+    const auto& kids = group.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      if (chosen.count(it->get()))
+        paint(**it);
+      else
+        paintChosen(**it, chosen);
+    }
   }
 
   void paint(const Art& art) {
@@ -156,7 +175,8 @@ class Painter {
       QPainter lp(&img);
       lp.setRenderHints(p_.renderHints());
       lp.setTransform(toLayer);
-      Painter inner(lp, doc_, 1);
+      Palette display = displayPalette(doc_);
+      Painter inner(lp, doc_, asMask ? display : palette_, 1);
       if (asMask)
         inner.paintChildren(what);
       else
@@ -217,16 +237,16 @@ class Painter {
     QPainterPath shape = outline(art);
     if (shape.isEmpty()) return;
     if (st.fillPaint && art.closed) {
-      if (auto c = qcolor(st.fill.color, doc_)) p_.fillPath(shape, *c);
+      if (auto c = qcolor(st.fill.color, palette_)) p_.fillPath(shape, *c);
     } else if (st.fillPaint && art.segments.size() > 2) {
       // An open path fills as if closed.
       QPainterPath closedShape = shape;
       closedShape.closeSubpath();
-      if (auto c = qcolor(st.fill.color, doc_)) p_.fillPath(closedShape, *c);
+      if (auto c = qcolor(st.fill.color, palette_)) p_.fillPath(closedShape, *c);
     }
     const StrokeStyle& s = st.stroke;
     if (st.strokePaint && s.width > 0) {
-      auto c = qcolor(s.color, doc_);
+      auto c = qcolor(s.color, palette_);
       if (!c) return;
       QPen pen(*c, s.width);
       pen.setCapStyle(s.cap == 1 ? Qt::RoundCap : s.cap == 2 ? Qt::SquareCap : Qt::FlatCap);
@@ -245,7 +265,7 @@ class Painter {
   }
 
   void raster(const Art& art) {
-    QImage img = rasterImage(art);
+    QImage img = rasterImage(art, palette_);
     if (img.isNull()) return;
     const Matrix& m = art.rasterMatrix;
     const RasterRecord& r = art.raster;
@@ -260,17 +280,29 @@ class Painter {
 
   QPainter& p_;
   const Document& doc_;
+  const Palette& palette_;
   double layerScale_;
 };
 
 void paintDocument(QPainter& p, const Document& doc, const Rect& area, double scale, double layerScale = 1) {
   // Document points, y up, onto the device, y down.
   p.setTransform(QTransform(scale, 0, 0, -scale, -scale * area.left, scale * area.top));
-  Painter painter(p, doc, layerScale);
+  Palette display = displayPalette(doc);
+  Painter painter(p, doc, display, layerScale);
   painter.paintChildren(doc.root());
 }
 
 } // namespace
+
+Palette displayPalette(const Document& document) {
+  return [&document](const Color& c) { return displayRGB(c, &document); };
+}
+
+void paintChosenArt(QPainter& p, const Document& document, const std::vector<const Art*>& chosen,
+                    const Palette& palette) {
+  Painter painter(p, document, palette);
+  painter.paintChosen(document.root(), std::unordered_set<const Art*>(chosen.begin(), chosen.end()));
+}
 
 QImage renderImage(const Document& document, const RenderOptions& options) {
   Rect area = options.area ? *options.area : document.pageBox();

@@ -10,21 +10,13 @@ bool KnownType(AIArtType type) {
   return type == kGroupArt || type == kPathArt || type == kRasterArt;
 }
 
-// A reference is optional for the placements that take none.
-AIErr Reference(AIArtHandle handle, AIPaintOrder paintOrder, Art*& out) {
-  out = nullptr;
-  if (!handle) return paintOrder == kPlaceAboveAll ? kNoErr : kBadParameterErr;
-  out = ArtOf(handle);
-  return out ? kNoErr : kStaleHandleErr;
-}
-
 AIErr NewArt(AIArtType type, AIPaintOrder paintOrder, AIArtHandle reference, AIArtHandle* art) {
   EDGEHOST_ENTER(kAIArtSuite, 0);
   Document* doc = CurrentDocument();
   if (!doc) return kCantHappenErr;
   if (!art || !KnownType(type)) return kBadParameterErr;
   Art* ref;
-  if (AIErr e = Reference(reference, paintOrder, ref)) return e;
+  if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e;
   return Guarded([&] {
     *art = ArtHandle(doc->newArt(static_cast<ArtType>(type), static_cast<Placement>(paintOrder), ref));
     return kNoErr;
@@ -53,7 +45,7 @@ AIErr ReorderArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle reference
   if (AIErr e = CheckHandle(art, a)) return e;
   if (a->isLayer()) return kBadParameterErr; // layers move through the layer suite
   Art* ref;
-  if (AIErr e = Reference(reference, paintOrder, ref)) return e;
+  if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e;
   return Guarded([&] {
     doc->reorder(a, static_cast<Placement>(paintOrder), ref);
     return kNoErr;
@@ -67,7 +59,7 @@ AIErr DuplicateArt(AIArtHandle art, AIPaintOrder paintOrder, AIArtHandle referen
   Art* a = ArtOf(art);
   if (AIErr e = CheckHandle(art, a, copy)) return e;
   Art* ref;
-  if (AIErr e = Reference(reference, paintOrder, ref)) return e;
+  if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e;
   return Guarded([&] {
     *copy = ArtHandle(doc->duplicate(a, static_cast<Placement>(paintOrder), ref));
     return kNoErr;

@@ -44,6 +44,14 @@ inline AIErr CheckHandle(const void* handle, const void* found, const void* answ
   return answer ? CheckHandle(handle, found) : kBadParameterErr;
 }
 
+// The reference object of a placement; optional for the placement that takes none.
+inline AIErr PlacementReference(AIArtHandle handle, AIPaintOrder paintOrder, Art*& out) {
+  out = nullptr;
+  if (!handle) return paintOrder == kPlaceAboveAll ? kNoErr : kBadParameterErr;
+  out = ArtOf(handle);
+  return out ? kNoErr : kStaleHandleErr;
+}
+
 inline bool Finite(double v) {
   return std::isfinite(v);
 }

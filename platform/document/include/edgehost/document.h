@@ -424,6 +424,9 @@ std::vector<Segment> rectSegments(const Rect& box, bool reversed);
 // components scaled toward no ink, RGB toward white). A custom colour the document does not know,
 // and none, answer nullopt.
 std::optional<std::array<double, 3>> displayRGB(const Color& color, const Document* document);
+// The gray, RGB or CMYK colour a colour is made of: itself, or a custom colour's process colour at
+// its tint (scaled as for the display colour). None and unknown custom colours answer nullopt.
+std::optional<Color> processColor(const Color& color, const Document* document);
 
 // Objects alive now, for leak checks.
 long liveArtCount();

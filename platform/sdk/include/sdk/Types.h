@@ -22,7 +22,8 @@ enum : int32_t {
   kStaleHandleErr = EDGE_FOURCC('S', 'T', 'A', 'L'),    // a handle of a disposed or unknown object
   kSuiteNotFoundErr = EDGE_FOURCC('N', 'O', 'S', 'U'),  // the host refuses or lacks the suite
   kOutOfMemoryErr = EDGE_FOURCC('!', 'M', 'E', 'M'),
-  kNoSuchKeyErr = EDGE_FOURCC('N', 'K', 'E', 'Y') // an action value block lacks the key
+  kNoSuchKeyErr = EDGE_FOURCC('N', 'K', 'E', 'Y'), // an action value block lacks the key
+  kCanceledErr = EDGE_FOURCC('S', 'T', 'O', 'P')   // a progress procedure stopped the work
 };
 
 // The host's real: single precision.

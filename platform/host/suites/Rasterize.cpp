@@ -1,0 +1,70 @@
+// Rasterizing the art of a set into a new raster art of the document (the drawing itself is the
+// document model's rasterize(); the rules are in platform/README.md).
+#include "ArtSets.h"
+#include "DocumentSuites.h"
+#include "edgehost/rasterize.h"
+#include "suites/RasterizeSuite.h"
+
+namespace edgehost {
+namespace {
+
+AIErr ColorsOf(int32_t type, ColorModel& colors) {
+  switch (type) {
+    case kRasterizeAGrayscale:
+      colors = ColorModel::Gray;
+      return kNoErr;
+    case kRasterizeARGB:
+      colors = ColorModel::RGB;
+      return kNoErr;
+    case kRasterizeACMYK:
+      colors = ColorModel::CMYK;
+      return kNoErr;
+    default:
+      return kBadParameterErr;
+  }
+}
+
+AIErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealRect* bounds,
+                AIPaintOrder paintOrder, AIArtHandle reference, AIArtHandle* raster,
+                AIRasterizeProgressProc progress) {
+  EDGEHOST_ENTER(kAIRasterizeSuite, 1);
+  Document* doc = CurrentDocument();
+  if (!doc) return kCantHappenErr;
+  if (!settings || !bounds || !raster) return kBadParameterErr;
+  const std::vector<AIArtHandle>* members = ArtSetMembers(set);
+  if (AIErr e = CheckHandle(set, members)) return e;
+  std::vector<const Art*> chosen;
+  for (AIArtHandle member : *members) {
+    const Art* art = ArtOf(member);
+    if (!art) return kStaleHandleErr; // a member removed since the set was filled
+    chosen.push_back(art);
+  }
+  RasterizeOptions options;
+  if (AIErr e = ColorsOf(settings->type, options.colors)) return e;
+  options.ppi = settings->resolution;
+  options.antialias = settings->antialiasing != 0;
+  if (progress) options.progress = [progress](long done, long total) { return progress(done, total) != 0; };
+  Art* ref;
+  if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e;
+  return Guarded([&] {
+    RasterContent content;
+    try {
+      content = rasterize(*doc, chosen, FromHostRect(*bounds), options);
+    } catch (const RasterizeStopped&) {
+      return kCanceledErr; // nothing was made
+    }
+    Art* made = doc->newArt(ArtType::Raster, static_cast<Placement>(paintOrder), ref);
+    made->raster = content.record;
+    made->rasterMatrix = content.matrix;
+    made->pixels = std::move(content.pixels);
+    *raster = ArtHandle(made);
+    return kNoErr;
+  });
+}
+
+} // namespace
+} // namespace edgehost
+
+EDGEHOST_SUITE(AIRasterizeSuite, kAIRasterizeSuite) {
+  suite.Rasterize = edgehost::Rasterize;
+}
