@@ -196,11 +196,19 @@ INSTANTIATE_TEST_SUITE_P(
     Choices, UnitsShown,
     ::testing::Values(UnitsCase{true, telvar_fl::CENTIMETERS, telvar_fl::POINTS, 4, " pt"},
                       UnitsCase{true, telvar_fl::POINTS, telvar_fl::MILLIMETERS, 4, " mm"},
+                      UnitsCase{true, telvar_fl::POINTS, 3, 4, " in"},
                       UnitsCase{false, telvar_fl::POINTS, telvar_fl::MILLIMETERS, 3, " pt"},
                       UnitsCase{false, 3, telvar_fl::MILLIMETERS, 3, " in"},
                       UnitsCase{false, telvar_fl::MILLIMETERS, telvar_fl::INCHES, 2, " mm"},
                       UnitsCase{false, telvar_fl::CENTIMETERS, telvar_fl::INCHES, 1, " cm"},
                       UnitsCase{false, telvar_fl::INCHES, telvar_fl::POINTS, 0, " in"}));
+
+TEST_F(DialogTest, AFolderWithoutTheIconGivesAWindowWithoutAnIcon) {
+  params = English();
+  FinishDialog withoutIcon(nullptr, "/dev/null/", &params, &saveAsDefault);
+  EXPECT_TRUE(withoutIcon.windowIcon().isNull());
+  EXPECT_TRUE(withoutIcon.findChild<QPushButton*>(QStringLiteral("okButton"))->isEnabled());
+}
 
 TEST_F(DialogTest, ATrimBoxWithoutWidthOrHeightGivesItsSidesNoRoom) {
   telvar_fl::FinishingParameters p = English();
