@@ -1,13 +1,20 @@
 #include "IllustratorArtCreator.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AIException.h"
 #include "AITelvarColorConversion.h"
 #include "EdgeloftSuites.h"
 #include "IllustratorArtGeometry.h"
+#include "IllustratorEdgeTiles.h"
+#include "IllustratorHostObjects.h"
 #include "Localization.h"
+#include "TELVAR_GeneratedArt.h"
+#include "TELVAR_Progress.h"
 #include "ai/UnicodeString.h"
 
 namespace {
@@ -211,6 +218,221 @@ AIArtHandle CreateGrommetShape(const telvar_el::geometry::GrommetShape& shape) {
 
 } // namespace
 
+// ---- Stretched edge ------------------------------------------------------------------------
+
+namespace {
+
+// The host calls RasterizeProgressProc from inside a rasterization and hands it nothing of ours:
+// these globals are all it reaches. They are set before each tile's rasterization and cleared
+// once the host has returned, so only one rasterization may run at a time.
+bool gCancelled = false;
+telvar_fl::ProgressCallback* gProgressCallback = nullptr;
+// Any other exception of the progress chain: no exception may cross into the host, so it waits
+// here and is raised once the host's call has returned.
+std::exception_ptr gProgressFailure;
+
+// The host's rasterize progress callback: 1 lets the rasterization go on, 0 stops it. Without a
+// tile's progress (another user of the callback) or without a total there is nothing to report.
+ASBoolean RasterizeProgressProc(long current, long total) {
+  if (gProgressCallback == nullptr || total <= 0) return 1;
+  try {
+    gProgressCallback->UpdateProgress(static_cast<double>(current) / static_cast<double>(total));
+    return 1;
+  } catch (const telvar_fl::CancelledException&) {
+    gCancelled = true;
+  } catch (...) {
+    gProgressFailure = std::current_exception();
+  }
+  return 0;
+}
+
+// Appends every art object of the source set to the destination set.
+void AddToArtSet(AIArtSet source, AIArtSet destination) {
+  int32_t count = 0;
+  TELVAR_AI_CALL(sAIArtSet->CountArtSet(source, &count));
+  for (int32_t i = 0; i < count; ++i) {
+    AIArtHandle art = nullptr;
+    TELVAR_AI_CALL(sAIArtSet->IndexArtSet(source, i, &art));
+    TELVAR_AI_CALL(sAIArtSet->AddArtToArtSet(destination, art));
+  }
+}
+
+// The art of every visible top-level layer, the finishing layers of this run and of earlier runs
+// included: strips made before in this run reach into the later strips' ends and so fill the
+// bleed corners. The tile rectangle limits what is drawn, so nothing is filtered by position.
+void CollectVisibleArt(AIArtSet collected) {
+  int32_t count = 0;
+  TELVAR_AI_CALL(sAILayer->CountLayers(&count));
+  for (int32_t i = 0; i < count; ++i) {
+    AILayerHandle layer = nullptr;
+    TELVAR_AI_CALL(sAILayer->GetNthLayer(i, &layer));
+    if (layer == nullptr) continue;
+    AIBoolean visible = false;
+    TELVAR_AI_CALL(sAILayer->GetLayerVisible(layer, &visible));
+    if (!visible) continue;
+    telvar_el::ScopedArtSet layerArt;
+    TELVAR_AI_CALL(sAIArtSet->LayerArtSet(layer, layerArt.get()));
+    AddToArtSet(layerArt.get(), collected);
+    layerArt.Dispose();
+  }
+}
+
+// The raster type to rasterize with and its channel count (alpha included), by the document's
+// colour model code: 0 gray, 1 RGB, any other CMYK.
+struct RasterKind {
+  int32_t type;
+  int32_t channels;
+};
+RasterKind RasterKindOf(int16_t colorModel) {
+  switch (colorModel) {
+    case 0:
+      return RasterKind{kRasterizeAGrayscale, 2};
+    case 1:
+      return RasterKind{kRasterizeARGB, 4};
+    default:
+      return RasterKind{kRasterizeACMYK, 5};
+  }
+}
+
+// Aliased, so that the edge pixels are the artwork's own colours and not a blend with the white
+// beyond the trim.
+AIRasterizeSettings RasterizeSettings(const RasterKind& kind, double resolution) {
+  AIRasterizeSettings settings{};
+  settings.type = kind.type;
+  settings.resolution = static_cast<AIReal>(resolution);
+  settings.antialiasing = 0;
+  settings.options = 1;
+  settings.ccoptions = AIColorConvertOptions{0};
+  settings.preserveSpotColors = true;
+  return settings;
+}
+
+telvar_el::tiles::RealRect ToTileRect(const AIRealRect& rect) {
+  return telvar_el::tiles::RealRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+AIRealRect ToAIRealRect(const telvar_el::tiles::RealRect& rect) {
+  AIRealRect result;
+  result.left = rect.left;
+  result.top = rect.top;
+  result.right = rect.right;
+  result.bottom = rect.bottom;
+  return result;
+}
+
+telvar_el::geometry::FloatMatrix ToFloatMatrix(const AIRealMatrix& m) {
+  return telvar_el::geometry::FloatMatrix{m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+
+AISlice ToSlice(const telvar_el::tiles::PixelBox& box, int32_t channels) {
+  return AISlice{box.top, box.left, box.bottom, box.right, 0, channels};
+}
+
+// Points the progress procedure at one tile's progress for the length of one rasterization and
+// clears it again however the host's call ends.
+class TileProgressScope {
+ public:
+  explicit TileProgressScope(telvar_fl::ProgressCallback* progress) {
+    gCancelled = false;
+    gProgressFailure = nullptr;
+    gProgressCallback = progress;
+  }
+  ~TileProgressScope() {
+    gProgressCallback = nullptr;
+    gProgressFailure = nullptr;
+  }
+  TileProgressScope(const TileProgressScope&) = delete;
+  TileProgressScope& operator=(const TileProgressScope&) = delete;
+
+  // After the host's call: a failure of the progress chain is raised as it was; a cancel is a
+  // cancel whatever code the host answered for the stopped work; otherwise the host's code.
+  void Finish(AIErr code) {
+    gProgressCallback = nullptr;
+    if (gProgressFailure) std::rethrow_exception(std::exchange(gProgressFailure, nullptr));
+    if (gCancelled) throw telvar_fl::CancelledException();
+    TELVAR_AI_CALL(code);
+  }
+};
+
+// One tile of the capture, rasterized into a raster of its own that `tile` removes again.
+void RasterizeTile(AIArtSet art, const AIRasterizeSettings& settings, const telvar_el::tiles::RealRect& rect,
+                   telvar_fl::ProgressCallback* progress, telvar_el::TemporaryArt& tile) {
+  const AIRealRect bounds = ToAIRealRect(rect);
+  TileProgressScope scope(progress);
+  const AIErr code = sAIRasterize->Rasterize(art, &settings, &bounds, kPlaceAboveAll, nullptr, tile.Receive(),
+                                             RasterizeProgressProc);
+  scope.Finish(code);
+}
+
+// The record of each strip raster, from the first tile's: one pixel across the edge, the piece's
+// length along it.
+void ApplyStripRecords(const std::vector<telvar_el::TemporaryArt>& strips,
+                       const std::vector<telvar_el::tiles::Span>& pieces, const AIRasterRecord& tile,
+                       bool tall) {
+  const int32_t bytesPerPixel = tile.bitsPerPixel / 8;
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    const int16_t length = static_cast<int16_t>(pieces[i].length());
+    AIRasterRecord record = tile;
+    record.bounds.top = 0;
+    record.bounds.left = 0;
+    record.bounds.right = tall ? 1 : length;
+    record.bounds.bottom = tall ? length : 1;
+    record.byteWidth = bytesPerPixel * (record.bounds.right - record.bounds.left);
+    TELVAR_AI_CALL(sAIRaster->SetRasterInfo(strips[i].get(), &record));
+  }
+}
+
+// Copies the first line of pixels of a tile raster into the strip rasters, where it belongs along
+// the edge, clamped to the strip.
+void CopyFirstLine(AIArtHandle tile, const AIRasterRecord& record, const telvar_el::tiles::RealRect& rect,
+                   double resolution, bool tall, int32_t channels, float leftPixels, float topPixels,
+                   const std::vector<telvar_el::TemporaryArt>& strips,
+                   const std::vector<telvar_el::tiles::Span>& pieces) {
+  namespace tiles = telvar_el::tiles;
+  const tiles::PixelBox source = tiles::FirstLine(
+      tiles::PixelBox{record.bounds.top, record.bounds.left, record.bounds.bottom, record.bounds.right},
+      tall);
+  const int32_t width = source.right - source.left;
+  const int32_t height = source.bottom - source.top;
+  const int32_t bytesPerPixel = record.bitsPerPixel / 8;
+  if (width <= 0 || height <= 0 || bytesPerPixel <= 0) return;
+
+  const tiles::PixelBox work = tiles::WorkBox(source, rect.top, rect.left, resolution);
+  const AISlice sourceSlice = ToSlice(source, channels);
+  const AISlice workSlice = ToSlice(work, channels);
+  telvar_el::ScopedBlock block(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                               static_cast<std::size_t>(bytesPerPixel));
+  AITile pixels{};
+  pixels.data = block.get();
+  pixels.bounds = workSlice;
+  pixels.rowBytes = width * bytesPerPixel;
+  pixels.colBytes = bytesPerPixel;
+  pixels.planeBytes = 0;
+  for (int i = 0; i < kMaxChannels; ++i) pixels.channelInterleave[i] = static_cast<int16_t>(i);
+  TELVAR_AI_CALL(sAIRaster->GetRasterTile(tile, &sourceSlice, &pixels, &workSlice));
+
+  const tiles::Span strip = tiles::StripRange(work, tall, leftPixels, topPixels);
+  for (const tiles::Copy& copy : tiles::TileCopies(strip, tiles::AlongEdge(work, tall), pieces)) {
+    AISlice destination{0, 0, 1, 1, 0, channels};
+    AISlice from = workSlice;
+    if (tall) {
+      destination.top = copy.destination.begin;
+      destination.bottom = copy.destination.end;
+      from.top = copy.work.begin;
+      from.bottom = copy.work.end;
+    } else {
+      destination.left = copy.destination.begin;
+      destination.right = copy.destination.end;
+      from.left = copy.work.begin;
+      from.right = copy.work.end;
+    }
+    TELVAR_AI_CALL(sAIRaster->SetRasterTile(strips[copy.piece].get(), &destination, &pixels, &from));
+  }
+  block.Dispose();
+}
+
+} // namespace
+
 namespace telvar_el {
 
 IllustratorArtCreator::IllustratorArtCreator() : topLayer(nullptr) {
@@ -333,11 +555,68 @@ void IllustratorArtCreator::CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& ar
     TELVAR_AI_CALL(sAITransformArt->TransformArt(group, &matrix, 1.0f, kTransformEverything));
 }
 
-void IllustratorArtCreator::CreateRenderedArt(const telvar_fl::RenderedArt&,
-                                              telvar_fl::ProgressCallback*) const {
-  // Stretched-edge bleed is not drawn in the document yet: refuse it openly rather
-  // than finish a run without it.
-  TELVAR_AI_CALL(kCantHappenErr);
+void IllustratorArtCreator::CreateRenderedArt(const telvar_fl::RenderedArt& art,
+                                              telvar_fl::ProgressCallback* progress) const {
+  const tiles::RealRect capture = ToTileRect(ToAIRealRect(art.CaptureBox()));
+  const tiles::RealRect render = ToTileRect(ToAIRealRect(art.RenderBox()));
+  const AIRealMatrix transformation = ToAIRealMatrix(art.Transformation());
+  const double resolution = art.Resolution();
+
+  // Nothing to capture, or a strip under one pixel: no raster, and nothing to divide by.
+  const bool tall = tiles::IsTall(capture);
+  const int64_t length = tiles::StripLength(render, tall);
+  const std::vector<tiles::RealRect> walk = tiles::TileWalk(capture, tiles::TileSide(resolution));
+  if (length == 0 || walk.empty()) return;
+
+  ScopedArtSet collected;
+  CollectVisibleArt(collected.get());
+
+  int16_t colorModel = 0;
+  TELVAR_AI_CALL(sAIDocument->GetDocumentColorModel(&colorModel));
+  const RasterKind kind = RasterKindOf(colorModel);
+  const AIRasterizeSettings settings = RasterizeSettings(kind, resolution);
+
+  // The strip in rasters of at most 32767 pixels each, as raster bounds are 16-bit. They wait in
+  // the finishing layer, below the bleed sublayer and so outside the collected art, and are
+  // removed again unless they are complete.
+  const AILayerHandle bleed = FinishingLayer(topLayer, LayerType::Bleed);
+  AIArtHandle bleedGroup = nullptr;
+  TELVAR_AI_CALL(sAIArt->GetFirstArtOfLayer(bleed, &bleedGroup));
+  const std::vector<tiles::Span> pieces = tiles::StripPieces(length);
+  std::vector<TemporaryArt> strips(pieces.size());
+  for (TemporaryArt& strip : strips)
+    TELVAR_AI_CALL(sAIArt->NewArt(kRasterArt, kPlaceBelow, bleedGroup, strip.Receive()));
+
+  const float leftPixels = tiles::LeftInPixels(capture, resolution);
+  const float topPixels = tiles::TopInPixels(capture, resolution);
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    TemporaryArt tile;
+    {
+      const tiles::Share share = tiles::ProgressShare(capture, walk[i]);
+      telvar_fl::ScopedProgressCallback tileProgress(share.start, share.end, progress);
+      RasterizeTile(collected.get(), settings, walk[i], &tileProgress, tile);
+    }
+    AIRasterRecord record{};
+    TELVAR_AI_CALL(sAIRaster->GetRasterInfo(tile.get(), &record));
+    if (i == 0) ApplyStripRecords(strips, pieces, record, tall);
+    CopyFirstLine(tile.get(), record, walk[i], resolution, tall, kind.channels, leftPixels, topPixels, strips,
+                  pieces);
+    tile.Dispose();
+  }
+
+  // The truncated strip stretched back over the whole render box, each piece where its pixels
+  // belong along it.
+  const geometry::FloatMatrix matrix =
+      tiles::StripMatrix(ToFloatMatrix(transformation), render, tall, length);
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    const AIRealMatrix placed = ToAIRealMatrix(tiles::PieceMatrix(matrix, tall, pieces[i].begin));
+    TELVAR_AI_CALL(sAIRaster->SetRasterMatrix(strips[i].get(), &placed));
+  }
+  for (TemporaryArt& strip : strips) {
+    MoveArtToLayer(strip.get(), bleed);
+    strip.Release();
+  }
+  collected.Dispose();
 }
 
 void IllustratorArtCreator::CreateDuplicatedArt(const telvar_fl::DuplicatedArt&,
