@@ -1,6 +1,7 @@
 // The finishing dialog as it is built: its slots, its controls with their texts, ranges and first
 // values, the keyboard focus order, and the strings it reads in every language.
 #include <QApplication>
+#include <QLayout>
 #include <QMetaMethod>
 
 #include <cmath>
@@ -202,6 +203,29 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitsCase{false, telvar_fl::MILLIMETERS, telvar_fl::INCHES, 2, " mm"},
                       UnitsCase{false, telvar_fl::CENTIMETERS, telvar_fl::INCHES, 1, " cm"},
                       UnitsCase{false, telvar_fl::INCHES, telvar_fl::POINTS, 0, " in"}));
+
+// Tests and the host's dialog scripts find the controls by their member names.
+TEST_F(DialogTest, EveryControlAndLayoutCarriesItsMembersNameOnce) {
+  Make(English());
+  dialog->show();
+  QStringList names;
+  for (QObject* holder :
+       std::initializer_list<QObject*>{dialog.get(), Find<QWidget>("bleedGroup"),
+                                       Find<QWidget>("grommetsGroup"), Find<QWidget>("additionalWidget")}) {
+    for (QObject* child : holder->children()) {
+      if (!child->isWidgetType() && !qobject_cast<QLayout*>(child)) continue;
+      EXPECT_FALSE(child->objectName().isEmpty())
+          << child->metaObject()->className() << " in " << holder->objectName().toStdString();
+      names << child->objectName();
+    }
+  }
+  for (QLayout* layout : dialog->findChildren<QLayout*>()) names << layout->objectName();
+  names.removeDuplicates();
+  EXPECT_EQ(names.size(), 57 + 13) << "57 controls and 13 layouts: "
+                                   << names.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(dialog->findChildren<QWidget*>(QStringLiteral("rightGrommetsInsetLabel")).size(), 1);
+  EXPECT_EQ(dialog->findChildren<QLayout*>(QStringLiteral("fillLayout")).size(), 1);
+}
 
 TEST_F(DialogTest, AFolderWithoutTheIconGivesAWindowWithoutAnIcon) {
   params = English();
