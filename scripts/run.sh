@@ -8,20 +8,30 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${EDGELOFT_BUILD_DIR:-$here/build}
 "$here/scripts/build.sh"
 "$build/bench/edgeloft_bench" --benchmark_min_time=0.2
+# Stretched-edge finishing of the poster and the banner beside the host's render at 300 ppi.
+"$build/bench/edgeloft_host_bench"
 
 out="$here/out"
 mkdir -p "$out"
 finish() {  # sample, parameter file, PNG resolution, more options
-  local name=$1 params=$2 ppi=$3
-  shift 3
-  "$build/edgeloft-host" -q --open "$here/samples/$name.xml" --params "$here/samples/$params" --finish \
-    --save "$out/$name-finished.xml" --png "$out/$name-finished.png" --ppi "$ppi" \
-    --pdf "$out/$name-finished.pdf" "$@" "$build/Edgeloft.aip"
+  finish_as "$1-finished" "$@"
+}
+finish_as() {  # name of the results, sample, parameter file, PNG resolution, more options
+  local result=$1 name=$2 params=$3 ppi=$4
+  shift 4
+  "$build/edgeloft-host" -q --open "$here/samples/$name.xml" --params "$here/samples/$params" "$@" \
+    --finish --save "$out/$result.xml" --png "$out/$result.png" --ppi "$ppi" \
+    --pdf "$out/$result.pdf" "$build/Edgeloft.aip"
 }
 finish poster finishing.params 100
 # The top-left corner of the poster up close: bleed, marks and a grommet.
 "$build/edgeloft-host" -q --open "$out/poster-finished.xml" --png "$out/poster-corner.png" --ppi 600 \
   --area -9,711,81,801 "$build/Edgeloft.aip"
+# The poster again with its edge pixels stretched across the bleed, and a piece of its left edge
+# up close, where a wave meets the trim and goes on flat into the bleed.
+finish_as poster-stretched poster finishing.params 100 --set bleed_fill_style=2
+"$build/edgeloft-host" -q --open "$out/poster-stretched.xml" --png "$out/poster-stretched-edge.png" \
+  --ppi 600 --area -9,215,51,275 "$build/Edgeloft.aip"
 finish banner banner-finishing.params 12
 finish label-cmyk finishing.params 150
 
@@ -35,7 +45,8 @@ finish label-cmyk finishing.params 150
 "$build/edgeloft-host" -q --open "$here/samples/label-cmyk.xml" --params "$out/menu-step.params" --finish \
   --save "$out/label-menu.xml" --png "$out/label-menu.png" --ppi 100 "$build/Edgeloft.aip"
 
-echo "Pictures: $out/poster-finished.png, $out/poster-corner.png, $out/banner-finished.png," \
+echo "Pictures: $out/poster-finished.png, $out/poster-corner.png, $out/poster-stretched.png," \
+  "$out/poster-stretched-edge.png, $out/banner-finished.png," \
   "$out/label-cmyk-finished.png (a PDF and a document file beside each);" \
   "the menu run: $out/menu-dialog.png (its dialog), $out/poster-menu.png and $out/label-menu.png" \
   "(its step played back)"
