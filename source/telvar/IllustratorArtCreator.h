@@ -26,6 +26,13 @@ class IllustratorArtCreator : public telvar_fl::AbstractArtCreator {
   // A grommet: three circles and a cross in a sublayer of its own.
   void CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& art,
                           telvar_fl::ProgressCallback* progress) const override;
+  // Stretched-edge bleed: the document's visible art inside the capture box, rasterized in tiles
+  // of at most 1500 pixels, keeps its outermost line of pixels, which becomes a strip on top of
+  // the bleed sublayer, stretched by the piece's matrix over the render box. A strip longer than
+  // 32767 pixels is made of several rasters side by side. A capture box without area or a render
+  // box under one pixel makes nothing. Each tile reports into its share of the capture's width;
+  // a cancel raises telvar_fl::CancelledException. On a cancel or a failure no tile raster, strip,
+  // art set or block of this piece is left behind.
   void CreateRenderedArt(const telvar_fl::RenderedArt& art,
                          telvar_fl::ProgressCallback* progress) const override;
   void CreateDuplicatedArt(const telvar_fl::DuplicatedArt& art,

@@ -460,6 +460,7 @@ TEST_F(StretchedEdge, ACancelInTheSecondTileEndsWithoutAThirdAndLeavesNothingBeh
   const Document withLayer = Doc();
   const auto live = Live();
   TestProgress progress([&](double) { return Rasterizations() == 2; });
+  // The host answers an error code for the work it stopped; the piece still ends as a cancel.
   EXPECT_THROW(creator.CreateRenderedArt(
                    telvar_fl::RenderedArt(R(0, 0, 1500, 0.25), R(0, 0, 6000, 36), telvar_fl::Matrix(), 288),
                    &progress),
