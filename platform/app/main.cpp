@@ -17,6 +17,7 @@
 #include "MenuCommand.h"
 #include "PreferencesFile.h"
 #include "edgehost/Host.h"
+#include "edgehost/HostDocument.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ const char* kUsage =
     "  --notify TYPE       send a notifier message of this type\n"
     "  --play N            play recorded action step N (from 0) back\n"
     "  -q, --quiet         do not list what the plug-in registered\n"
+    "  --live-objects      after the messages, count the host objects still alive that a plug-in\n"
+    "                      makes for a while: art sets, memory blocks, style parsers, and art that\n"
+    "                      no document holds\n"
     "\n"
     "Exit status: 0 success; 1 a message answered an error; 2 bad usage (also a disabled menu item, a\n"
     "dialog nobody could work, a dialog script that failed); 3 the bundle did not load or start.\n";
@@ -72,6 +76,7 @@ struct Options {
   std::string locale = "en_US";
   bool quiet = false;
   bool record = false;
+  bool liveObjects = false;
   std::vector<Message> messages; // in the order given
   edgehost::app::DocumentOptions documents;
   std::optional<edgehost::app::DialogScript> dialogScript;
@@ -109,6 +114,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         options.locale = value("--locale");
       } else if (arg == "--record") {
         options.record = true;
+      } else if (arg == "--live-objects") {
+        options.liveObjects = true;
       } else if (arg == "-q" || arg == "--quiet") {
         options.quiet = true;
       } else if (arg == "--dialog-script") {
@@ -332,6 +339,15 @@ int ReportRecording(const edgehost::Host& host, const Options& options) {
   return kExitOk;
 }
 
+// What the plug-in made and has not released yet: after a finished run, all of it is a leak.
+void ReportLiveObjects(const edgehost::Host& host, const Options& options) {
+  if (!options.liveObjects) return;
+  std::printf(
+      "live host objects: %zu art sets, %zu memory blocks, %zu style parsers, %ld art outside the document\n",
+      host.liveCount("artSet"), host.liveCount("block"), host.liveCount("styleParser"),
+      edgehost::ArtOutsideTheDocument());
+}
+
 int WriteResults(const Options& options) {
   int written = edgehost::app::WriteResults(options.documents);
   if (written == 0) return kExitOk;
@@ -359,6 +375,7 @@ int Run(const Options& options) {
   if (status == kExitOk) status = DeliverMessages(host, options);
   if (status == kExitOk) status = Finish(host, options);
   Keep(status, ReportRecording(host, options));
+  ReportLiveObjects(host, options);
   Keep(status, WriteResults(options));
   Keep(status, ShutDown(host));
   Keep(status, SavePreferences(host, options));

@@ -221,4 +221,19 @@ TEST_F(RasterSuite, NullStaleAndNonRasterHandlesAreRefused) {
   EXPECT_EQ(host.liveCount("block"), 0u);
 }
 
+TEST_F(RasterSuite, ArtThatNoDocumentHoldsIsCountedAndTheUndoSnapshotIsNot) {
+  EXPECT_EQ(ArtOutsideTheDocument(), 0);
+  BeginUndoableChanges(); // a second copy of every object, held by the host
+  AIArtHandle art = NewRaster(HostRecord(kGrayColorSpace, 8, 1, 1, 1));
+  EXPECT_NE(art, nullptr);
+  EXPECT_EQ(ArtOutsideTheDocument(), 0);
+  {
+    Art loose(ArtType::Raster);
+    EXPECT_EQ(ArtOutsideTheDocument(), 1);
+  }
+  EXPECT_EQ(ArtOutsideTheDocument(), 0);
+  CloseDocument();
+  EXPECT_EQ(ArtOutsideTheDocument(), 0);
+}
+
 } // namespace

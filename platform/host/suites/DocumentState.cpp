@@ -148,6 +148,15 @@ const CustomColor* CustomColorOf(AICustomColorHandle color) {
   return s.document->findCustomColor(*static_cast<std::string*>(name.get()));
 }
 
+long ArtOutsideTheDocument() {
+  DocumentState& s = State();
+  long held = 0;
+  // Each document's objects and its hidden root.
+  if (s.document) held += long(s.document->objectCount()) + 1;
+  if (s.snapshot) held += long(s.snapshot->objectCount()) + 1;
+  return liveArtCount() - held;
+}
+
 AIDocumentHandle DocumentHandle() {
   return reinterpret_cast<AIDocumentHandle>(State().documentHandle);
 }

@@ -43,6 +43,11 @@ Art* MaskOwnerOf(AIMaskRef mask);
 AICustomColorHandle CustomColorHandle(const std::string& name);
 AIDocumentHandle DocumentHandle(); // null when no document is open
 
+// ---- leaks ----
+// Art objects alive that neither the open document nor its undo snapshot holds: rasters and other
+// art that a suite made and nothing keeps.
+long ArtOutsideTheDocument();
+
 // ---- progress ----
 struct ProgressRecord {
   bool shown = false;      // a text was set and the bar not closed since
