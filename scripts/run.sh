@@ -10,6 +10,8 @@ build=${EDGELOFT_BUILD_DIR:-$here/build}
 "$build/bench/edgeloft_bench" --benchmark_min_time=0.2
 # Stretched-edge finishing of the poster and the banner beside the host's render at 300 ppi.
 "$build/bench/edgeloft_host_bench"
+# The raster suite's slice copy beside memcpy of the same bytes.
+"$build/bench/edgeloft_raster_bench" --benchmark_min_time=0.2
 
 out="$here/out"
 mkdir -p "$out"
