@@ -46,15 +46,6 @@ AIRasterizeSettings Settings(int32_t type, float ppi) {
   return s;
 }
 
-AIRealRect HostRect(float left, float top, float right, float bottom) {
-  AIRealRect r;
-  r.left = left;
-  r.top = top;
-  r.right = right;
-  r.bottom = bottom;
-  return r;
-}
-
 class RasterizeSuite : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,7 +86,7 @@ class RasterizeSuite : public ::testing::Test {
 
 TEST_F(RasterizeSuite, TheSetIsDrawnIntoANewRasterPlacedAsAskedWithExactPixels) {
   AIArtHandle made = nullptr;
-  ASSERT_EQ(Run(kRasterizeARGB, 144, HostRect(0, 2, 4, 0), &made), kNoErr);
+  ASSERT_EQ(Run(kRasterizeARGB, 144, AIRealRect{0, 2, 4, 0}, &made), kNoErr);
   const Art* raster = ArtOf(made);
   ASSERT_NE(raster, nullptr);
   EXPECT_EQ(CurrentDocument()->layerAt(0)->children()[0].get(), raster); // on top of the current layer
@@ -142,7 +133,7 @@ TEST_F(RasterizeSuite, ChannelsFollowTheTypeAndTheGridTheResolution) {
         Case{kRasterizeACMYK, kCMYKColorSpace, 40}}) {
     // A tall sliver: 0.25 by 375 pt at 288 ppi is 1 by 1500 pixels, single-precision edges or not.
     AIArtHandle made = nullptr;
-    ASSERT_EQ(Run(c.type, 288, HostRect(91.3f, 1000, 91.55f, 625), &made), kNoErr) << c.type;
+    ASSERT_EQ(Run(c.type, 288, AIRealRect{91.3f, 1000, 91.55f, 625}, &made), kNoErr) << c.type;
     AIRasterRecord record{};
     ASSERT_EQ(raster_->GetRasterInfo(made, &record), kNoErr);
     EXPECT_EQ(record.colorSpace, c.space) << c.type;
@@ -157,7 +148,7 @@ TEST_F(RasterizeSuite, ChannelsFollowTheTypeAndTheGridTheResolution) {
     ASSERT_EQ(art_->DisposeArt(made), kNoErr);
   }
   AIArtHandle made = nullptr;
-  EXPECT_EQ(Run(3, 72, HostRect(0, 2, 4, 0), &made), kBadParameterErr); // no alpha channel: not kept
+  EXPECT_EQ(Run(3, 72, AIRealRect{0, 2, 4, 0}, &made), kBadParameterErr); // no alpha channel: not kept
 }
 
 TEST_F(RasterizeSuite, AProgressProcedureThatAnswers0StopsTheWorkAndNothingIsMade) {
@@ -165,29 +156,29 @@ TEST_F(RasterizeSuite, AProgressProcedureThatAnswers0StopsTheWorkAndNothingIsMad
   gStopAt = 2;
   AIArtHandle made = reinterpret_cast<AIArtHandle>(1);
   // 600 rows: the procedure hears of the work before the second band and stops it there.
-  EXPECT_EQ(Run(kRasterizeACMYK, 72 * 300, HostRect(0, 2, 0.1f, 0), &made), kCanceledErr);
+  EXPECT_EQ(Run(kRasterizeACMYK, 72 * 300, AIRealRect{0, 2, 0.1f, 0}, &made), kCanceledErr);
   EXPECT_EQ(gHeard.size(), 2u);
   EXPECT_EQ(gHeard[0], (std::pair<long, long>{0, 600}));
   EXPECT_EQ(made, reinterpret_cast<AIArtHandle>(1));
   EXPECT_EQ(*CurrentDocument(), before) << Document::describeDifference(*CurrentDocument(), before);
 
   // Without a procedure the work runs to the end.
-  EXPECT_EQ(Run(kRasterizeACMYK, 72 * 300, HostRect(0, 2, 0.1f, 0), &made, nullptr), kNoErr);
+  EXPECT_EQ(Run(kRasterizeACMYK, 72 * 300, AIRealRect{0, 2, 0.1f, 0}, &made, nullptr), kNoErr);
   EXPECT_NE(ArtOf(made), nullptr);
 }
 
 TEST_F(RasterizeSuite, TooLargeEmptyAndStaleRequestsAreRefusedWithClearCodes) {
   std::size_t objects = CurrentDocument()->objectCount();
   AIArtHandle made = nullptr;
-  EXPECT_EQ(Run(kRasterizeARGB, 288, HostRect(0, 2000, 2000, 0), &made),
-            kOutOfMemoryErr);                                                            // 64 million pixels
-  EXPECT_EQ(Run(kRasterizeARGB, 72, HostRect(0, 1, 40000, 0), &made), kBadParameterErr); // past 16 bits
-  EXPECT_EQ(Run(kRasterizeARGB, 72, HostRect(0, 2, 0, 0), &made), kBadParameterErr);     // no width
-  EXPECT_EQ(Run(kRasterizeARGB, 0, HostRect(0, 2, 4, 0), &made), kBadParameterErr);
+  EXPECT_EQ(Run(kRasterizeARGB, 288, AIRealRect{0, 2000, 2000, 0}, &made),
+            kOutOfMemoryErr); // 64 million pixels
+  EXPECT_EQ(Run(kRasterizeARGB, 72, AIRealRect{0, 1, 40000, 0}, &made), kBadParameterErr); // past 16 bits
+  EXPECT_EQ(Run(kRasterizeARGB, 72, AIRealRect{0, 2, 0, 0}, &made), kBadParameterErr);     // no width
+  EXPECT_EQ(Run(kRasterizeARGB, 0, AIRealRect{0, 2, 4, 0}, &made), kBadParameterErr);
   EXPECT_TRUE(gHeard.empty());
 
   AIRasterizeSettings s = Settings(kRasterizeARGB, 72);
-  AIRealRect area = HostRect(0, 2, 4, 0);
+  AIRealRect area = AIRealRect{0, 2, 4, 0};
   EXPECT_EQ(rasterize_->Rasterize(nullptr, &s, &area, kPlaceAboveAll, nullptr, &made, Heard),
             kBadParameterErr);
   EXPECT_EQ(rasterize_->Rasterize(set_, nullptr, &area, kPlaceAboveAll, nullptr, &made, Heard),
@@ -200,7 +191,7 @@ TEST_F(RasterizeSuite, TooLargeEmptyAndStaleRequestsAreRefusedWithClearCodes) {
   AIArtHandle first = nullptr;
   ASSERT_EQ(sets_->IndexArtSet(set_, 0, &first), kNoErr);
   ASSERT_EQ(art_->DisposeArt(first), kNoErr);
-  EXPECT_EQ(Run(kRasterizeARGB, 72, HostRect(0, 2, 4, 0), &made), kStaleHandleErr);
+  EXPECT_EQ(Run(kRasterizeARGB, 72, AIRealRect{0, 2, 4, 0}, &made), kStaleHandleErr);
   AIArtSet gone = set_;
   ASSERT_EQ(sets_->DisposeArtSet(&set_), kNoErr);
   EXPECT_EQ(rasterize_->Rasterize(gone, &s, &area, kPlaceAboveAll, nullptr, &made, Heard), kStaleHandleErr);

@@ -94,8 +94,9 @@ AIErr SetRasterMatrix(AIArtHandle raster, const AIRealMatrix* matrix) {
   return kNoErr;
 }
 
-AIErr GetRasterTile(AIArtHandle raster, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
-  EDGEHOST_ENTER(kAIRasterSuite, 8);
+// Raster 8 and 9: one slice of the raster copied to (reading) or from the tile.
+AIErr CopySlice(AIArtHandle raster, const AISlice* artSlice, const AITile* tile, const AISlice* workSlice,
+                bool reading) {
   AIErr error;
   Art* art = RasterOf(raster, tile, error);
   if (error) return error;
@@ -103,24 +104,23 @@ AIErr GetRasterTile(AIArtHandle raster, const AISlice* artSlice, AITile* tile, c
   PixelTile memory;
   if (AIErr e = FromHostTile(*tile, memory)) return e;
   return Guarded([&] {
-    readRasterSlice(*art, FromHostSlice(*artSlice), memory, FromHostSlice(*workSlice));
+    if (reading)
+      readRasterSlice(*art, FromHostSlice(*artSlice), memory, FromHostSlice(*workSlice));
+    else
+      writeRasterSlice(*art, FromHostSlice(*artSlice), memory, FromHostSlice(*workSlice));
     return kNoErr;
   });
+}
+
+AIErr GetRasterTile(AIArtHandle raster, const AISlice* artSlice, AITile* tile, const AISlice* workSlice) {
+  EDGEHOST_ENTER(kAIRasterSuite, 8);
+  return CopySlice(raster, artSlice, tile, workSlice, true);
 }
 
 AIErr SetRasterTile(AIArtHandle raster, const AISlice* artSlice, const AITile* tile,
                     const AISlice* workSlice) {
   EDGEHOST_ENTER(kAIRasterSuite, 9);
-  AIErr error;
-  Art* art = RasterOf(raster, tile, error);
-  if (error) return error;
-  if (!artSlice || !workSlice) return kBadParameterErr;
-  PixelTile memory;
-  if (AIErr e = FromHostTile(*tile, memory)) return e;
-  return Guarded([&] {
-    writeRasterSlice(*art, FromHostSlice(*artSlice), memory, FromHostSlice(*workSlice));
-    return kNoErr;
-  });
+  return CopySlice(raster, artSlice, tile, workSlice, false);
 }
 
 } // namespace
