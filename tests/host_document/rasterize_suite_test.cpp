@@ -36,6 +36,16 @@ ASBoolean Heard(long current, long total) {
   return gStopAt && gHeard.size() >= gStopAt ? 0 : 1;
 }
 
+// A procedure that removes this art from the document when it is first called.
+const AIArtSuite* gArt = nullptr;
+AIArtHandle gRemove = nullptr;
+
+ASBoolean RemovesArt(long, long) {
+  if (gRemove) gArt->DisposeArt(gRemove);
+  gRemove = nullptr;
+  return 1;
+}
+
 AIRasterizeSettings Settings(int32_t type, float ppi) {
   AIRasterizeSettings s{};
   s.type = type;
@@ -196,6 +206,16 @@ TEST_F(RasterizeSuite, TooLargeEmptyAndStaleRequestsAreRefusedWithClearCodes) {
   ASSERT_EQ(sets_->DisposeArtSet(&set_), kNoErr);
   EXPECT_EQ(rasterize_->Rasterize(gone, &s, &area, kPlaceAboveAll, nullptr, &made, Heard), kStaleHandleErr);
   EXPECT_EQ(CurrentDocument()->objectCount(), objects - 1); // only the removed member is gone
+}
+
+TEST_F(RasterizeSuite, ArtRemovedByTheProgressProcedureStopsTheWorkAsStale) {
+  gArt = art_;
+  ASSERT_EQ(sets_->IndexArtSet(set_, 1, &gRemove), kNoErr); // the red bar
+  std::size_t objects = CurrentDocument()->objectCount();
+  AIArtHandle made = nullptr;
+  EXPECT_EQ(Run(kRasterizeARGB, 72, AIRealRect{0, 2, 4, 0}, &made, RemovesArt), kStaleHandleErr);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(CurrentDocument()->objectCount(), objects - 1); // the bar went, and nothing was made
 }
 
 } // namespace

@@ -33,8 +33,9 @@ AIErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   if (!settings || !bounds || !raster) return kBadParameterErr;
   const std::vector<AIArtHandle>* members = ArtSetMembers(set);
   if (AIErr e = CheckHandle(set, members)) return e;
+  const std::vector<AIArtHandle> handles = *members; // the set may be released while the work runs
   std::vector<const Art*> chosen;
-  for (AIArtHandle member : *members) {
+  for (AIArtHandle member : handles) {
     const Art* art = ArtOf(member);
     if (!art) return kStaleHandleErr; // a member removed since the set was filled
     chosen.push_back(art);
@@ -43,16 +44,31 @@ AIErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   if (AIErr e = ColorsOf(settings->type, options.colors)) return e;
   options.ppi = settings->resolution;
   options.antialias = settings->antialiasing != 0;
-  if (progress) options.progress = [progress](long done, long total) { return progress(done, total) != 0; };
   Art* ref;
   if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e;
-  return Guarded([&] {
+  // The progress procedure is plug-in code that may change the document: the work stops when
+  // anything it draws has gone.
+  bool lost = false;
+  auto intact = [&] {
+    if (CurrentDocument() != doc) return false;
+    for (std::size_t i = 0; i < handles.size(); ++i)
+      if (ArtOf(handles[i]) != chosen[i]) return false;
+    return true;
+  };
+  if (progress)
+    options.progress = [&](long done, long total) {
+      bool goOn = progress(done, total) != 0;
+      lost = !intact();
+      return goOn && !lost;
+    };
+  return Guarded([&]() -> AIErr {
     RasterContent content;
     try {
       content = rasterize(*doc, chosen, FromHostRect(*bounds), options);
     } catch (const RasterizeStopped&) {
-      return kCanceledErr; // nothing was made
+      return lost ? kStaleHandleErr : kCanceledErr; // nothing was made
     }
+    if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e; // it may have gone too
     Art* made = doc->newArt(ArtType::Raster, static_cast<Placement>(paintOrder), ref);
     made->raster = content.record;
     made->rasterMatrix = content.matrix;
