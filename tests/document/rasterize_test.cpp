@@ -182,3 +182,30 @@ TEST(Rasterize, AnEmptyAreaABadResolutionOrATooLargeRasterIsRefused) {
   EXPECT_THROW(rasterize(*doc, {}, Rect{0, 0, 10, 10}, o), std::bad_alloc);
   EXPECT_NO_THROW(rasterize(*doc, {}, Rect{0, 10, 9, 0}, o)); // edges swapped: normalised
 }
+
+TEST(Rasterize, AntialiasingOnlyWhenAskedAndBitmapsAsBlackOnWhiteInk) {
+  // A bar whose right edge ends half way through a pixel, and a bitmap of 1 0 1 beside it.
+  auto doc = parseDocument(R"(<edgehost-document version="1" color-model="cmyk">
+    <artboard width="6" height="1"/>
+    <layer title="Art">
+      <path closed="true"><fill><cmyk c="0" m="0" y="0" k="1"/></fill>
+        <seg x="0" y="0"/><seg x="2.5" y="0"/><seg x="2.5" y="1"/><seg x="0" y="1"/></path>
+      <raster space="gray" bits="1" bounds="0 0 1 3" matrix="1 0 0 1 3 1">oA==</raster>
+    </layer>
+  </edgehost-document>)");
+  RasterizeOptions o;
+  o.colors = ColorModel::CMYK;
+  RasterContent aliased = rasterize(*doc, Members(*doc->layerAt(0)), Rect{0, 0, 6, 1}, o);
+  o.antialias = true;
+  RasterContent smooth = rasterize(*doc, Members(*doc->layerAt(0)), Rect{0, 0, 6, 1}, o);
+  EXPECT_EQ(At(aliased, 1, 0), (std::vector<int>{0, 0, 0, 255, 255}));
+  int edge = At(aliased, 2, 0)[4];
+  EXPECT_TRUE(edge == 0 || edge == 255) << edge; // drawn or not
+  int half = At(smooth, 2, 0)[4];
+  EXPECT_GT(half, 64);
+  EXPECT_LT(half, 192);
+  // Set bits are black ink, the others white (no ink), both opaque.
+  EXPECT_EQ(At(aliased, 3, 0), (std::vector<int>{0, 0, 0, 255, 255}));
+  EXPECT_EQ(At(aliased, 4, 0), (std::vector<int>{0, 0, 0, 0, 255}));
+  EXPECT_EQ(At(aliased, 5, 0), (std::vector<int>{0, 0, 0, 255, 255}));
+}
