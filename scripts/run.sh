@@ -34,6 +34,13 @@ finish poster finishing.params 100
 finish_as poster-stretched poster finishing.params 100 --set bleed_fill_style=2
 "$build/edgeloft-host" -q --open "$out/poster-stretched.xml" --png "$out/poster-stretched-edge.png" \
   --ppi 600 --area -9,215,51,275 "$build/Edgeloft.aip"
+# The poster a third time with mirrored bleed half an inch wide, and a piece of its right edge up
+# close, where a mountain and the sea meet the trim and go on mirrored into the bleed.
+finish_as poster-mirrored poster finishing.params 100 --set bleed_fill_style=1 \
+  --set bleed_top_offset=0.5in --set bleed_bottom_offset=0.5in --set bleed_left_offset=0.5in \
+  --set bleed_right_offset=0.5in
+"$build/edgeloft-host" -q --open "$out/poster-mirrored.xml" --png "$out/poster-mirrored-edge.png" \
+  --ppi 400 --area 576,200,648,300 "$build/Edgeloft.aip"
 finish banner banner-finishing.params 12
 finish label-cmyk finishing.params 150
 
@@ -48,7 +55,8 @@ finish label-cmyk finishing.params 150
   --save "$out/label-menu.xml" --png "$out/label-menu.png" --ppi 100 "$build/Edgeloft.aip"
 
 echo "Pictures: $out/poster-finished.png, $out/poster-corner.png, $out/poster-stretched.png," \
-  "$out/poster-stretched-edge.png, $out/banner-finished.png," \
+  "$out/poster-stretched-edge.png, $out/poster-mirrored.png, $out/poster-mirrored-edge.png," \
+  "$out/banner-finished.png," \
   "$out/label-cmyk-finished.png (a PDF and a document file beside each);" \
   "the menu run: $out/menu-dialog.png (its dialog), $out/poster-menu.png and $out/label-menu.png" \
   "(its step played back)"

@@ -1,6 +1,8 @@
 #include "IllustratorArtCreator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "IllustratorEdgeTiles.h"
 #include "IllustratorHostObjects.h"
 #include "Localization.h"
+#include "MirroredBleedGeometry.h"
 #include "TELVAR_GeneratedArt.h"
 #include "TELVAR_Progress.h"
 #include "ai/UnicodeString.h"
@@ -82,6 +85,22 @@ void MoveArtToLayer(AIArtHandle art, AILayerHandle layer) {
   AIArtHandle group = nullptr;
   TELVAR_AI_CALL(sAIArt->GetFirstArtOfLayer(layer, &group));
   TELVAR_AI_CALL(sAIArt->ReorderArt(art, kPlaceInsideOnTop, group));
+}
+
+// Calls `visit` with each visible top-level layer, from the top: the finishing layers of earlier
+// runs and of this one among them. A layer the host hands out as null is passed over.
+template <class Visit>
+void ForEachVisibleLayer(Visit visit) {
+  int32_t count = 0;
+  TELVAR_AI_CALL(sAILayer->CountLayers(&count));
+  for (int32_t i = 0; i < count; ++i) {
+    AILayerHandle layer = nullptr;
+    TELVAR_AI_CALL(sAILayer->GetNthLayer(i, &layer));
+    if (layer == nullptr) continue;
+    AIBoolean visible = false;
+    TELVAR_AI_CALL(sAILayer->GetLayerVisible(layer, &visible));
+    if (visible) visit(layer);
+  }
 }
 
 AIRealRect ToAIRealRect(const telvar_fl::Rect& rect) {
@@ -261,20 +280,12 @@ void AddToArtSet(AIArtSet source, AIArtSet destination) {
 // included: strips made before in this run reach into the later strips' ends and so fill the
 // bleed corners. The tile rectangle limits what is drawn, so nothing is filtered by position.
 void CollectVisibleArt(AIArtSet collected) {
-  int32_t count = 0;
-  TELVAR_AI_CALL(sAILayer->CountLayers(&count));
-  for (int32_t i = 0; i < count; ++i) {
-    AILayerHandle layer = nullptr;
-    TELVAR_AI_CALL(sAILayer->GetNthLayer(i, &layer));
-    if (layer == nullptr) continue;
-    AIBoolean visible = false;
-    TELVAR_AI_CALL(sAILayer->GetLayerVisible(layer, &visible));
-    if (!visible) continue;
+  ForEachVisibleLayer([&](AILayerHandle layer) {
     telvar_el::ScopedArtSet layerArt;
     TELVAR_AI_CALL(sAIArtSet->LayerArtSet(layer, layerArt.get()));
     AddToArtSet(layerArt.get(), collected);
     layerArt.Dispose();
-  }
+  });
 }
 
 // The raster type to rasterize with and its channel count (alpha included), by the document's
@@ -619,11 +630,499 @@ void IllustratorArtCreator::CreateRenderedArt(const telvar_fl::RenderedArt& art,
   collected.Dispose();
 }
 
-void IllustratorArtCreator::CreateDuplicatedArt(const telvar_fl::DuplicatedArt&,
-                                                telvar_fl::ProgressCallback*) const {
-  // Mirrored bleed is not drawn in the document yet: refuse it openly rather than
-  // finish a run without it.
-  TELVAR_AI_CALL(kCantHappenErr);
+} // namespace telvar_el
+
+// ---- Mirrored bleed ------------------------------------------------------------------------
+//
+// Each band is a "<Group>" sublayer of the bleed sublayer holding one clip group,
+// the clip over the band's place in the bleed and under it a mirrored copy of the visible artwork
+// that meets the band. The walks over host art only collect handles; the caller disposes what
+// they collected once the walk is over, so no walk meets art disposed under it.
+
+namespace {
+
+namespace mirror = telvar_el::mirror;
+using telvar_el::geometry::FloatMatrix;
+using ArtList = std::vector<AIArtHandle>;
+
+// Option bits of the mirroring, given to each leaf alone: without the line-scaling bit, since a
+// reflection keeps every stroke's width.
+constexpr int32_t kTransformLeaves = 0x4F;
+
+// The flattener keeps vectors wherever it can, and rasterizes the rest finely.
+constexpr AIFlatteningOptions kBandFlattening{0x10210, 100, 1200.0f, 300.0f};
+
+AIArtType TypeOf(AIArtHandle art) {
+  AIArtType type = 0;
+  TELVAR_AI_CALL(sAIArt->GetArtType(art, &type));
+  return type;
+}
+
+AIRealRect BoundsOf(AIArtHandle art) {
+  AIRealRect bounds{};
+  TELVAR_AI_CALL(sAIArt->GetArtBounds(art, &bounds));
+  return bounds;
+}
+
+bool HasAttributes(AIArtHandle art, int32_t mask) {
+  int32_t value = 0;
+  TELVAR_AI_CALL(sAIArt->GetArtUserAttr(art, mask, &value));
+  return value == mask;
+}
+
+bool IsClipGroup(AIArtHandle group) {
+  AIBoolean clipped = false;
+  TELVAR_AI_CALL(sAIGroup->GetGroupClipped(group, &clipped));
+  return clipped;
+}
+
+bool Overlap(const AIRealRect& a, const AIRealRect& b) {
+  return sAIRealMath->AIRealRectOverlap(&a, &b);
+}
+
+// Calls `visit` with each child of the art in sibling order. The next sibling is fetched before
+// the child is visited, so a visit may dispose the child. Stops at the first visit that answers
+// true and answers that child; null when none did.
+template <class Visit>
+AIArtHandle FindChild(AIArtHandle art, Visit visit) {
+  AIArtHandle child = nullptr;
+  TELVAR_AI_CALL(sAIArt->GetArtFirstChild(art, &child));
+  while (child != nullptr) {
+    AIArtHandle next = nullptr;
+    TELVAR_AI_CALL(sAIArt->GetArtSibling(child, &next));
+    if (visit(child)) return child;
+    child = next;
+  }
+  return nullptr;
+}
+
+template <class Visit>
+void ForEachChild(AIArtHandle art, Visit visit) {
+  FindChild(art, [&](AIArtHandle child) {
+    visit(child);
+    return false;
+  });
+}
+
+// The member of a clip group that clips the others; null when it has none.
+AIArtHandle ClipPathOf(AIArtHandle group) {
+  return FindChild(group, [](AIArtHandle child) { return HasAttributes(child, kArtIsClipMask); });
+}
+
+// Each object of the list goes, whatever the host answers: one that is gone already or cannot go
+// leaves the rest of the band as it is.
+void DisposeEach(const ArtList& list) {
+  for (AIArtHandle art : list) sAIArt->DisposeArt(art);
+}
+
+// A new style parser of the host, released however the work ends.
+class ScopedStyleParser {
+ public:
+  ScopedStyleParser() { TELVAR_AI_CALL(sAIArtStyleParser->NewParser(&parser)); }
+  ~ScopedStyleParser() {
+    if (parser != nullptr) sAIArtStyleParser->DisposeParser(parser);
+  }
+  ScopedStyleParser(const ScopedStyleParser&) = delete;
+  ScopedStyleParser& operator=(const ScopedStyleParser&) = delete;
+
+  AIStyleParser get() const { return parser; }
+  void Dispose() {
+    AIStyleParser held = std::exchange(parser, nullptr);
+    if (held != nullptr) TELVAR_AI_CALL(sAIArtStyleParser->DisposeParser(held));
+  }
+
+ private:
+  AIStyleParser parser = nullptr;
+};
+
+int32_t CountOf(AIArtSet set) {
+  int32_t count = 0;
+  TELVAR_AI_CALL(sAIArtSet->CountArtSet(set, &count));
+  return count;
+}
+
+AIArtHandle MemberOf(AIArtSet set, int32_t index) {
+  AIArtHandle art = nullptr;
+  TELVAR_AI_CALL(sAIArtSet->IndexArtSet(set, index, &art));
+  return art;
+}
+
+mirror::Box ToBox(const AIRealRect& r) {
+  return mirror::Box{r.left, r.top, r.right, r.bottom};
+}
+
+// Whether the art meets the rectangle; a clip group is judged by its clip path alone, a plain
+// group by its members, whatever its own bounds.
+bool ArtIntersects(AIArtHandle art, AIRealRect rect) {
+  if (TypeOf(art) != kGroupArt) return Overlap(rect, BoundsOf(art));
+  if (IsClipGroup(art)) {
+    const AIArtHandle clip = ClipPathOf(art);
+    return clip != nullptr && Overlap(rect, BoundsOf(clip));
+  }
+  return FindChild(art, [&](AIArtHandle child) { return ArtIntersects(child, rect); }) != nullptr;
+}
+
+// Lists each hidden object at or under the art; what lies under a hidden group goes with it.
+void RecursiveRemoveNonVisibleArt(AIArtHandle art, ArtList* hidden) {
+  const AIArtType type = TypeOf(art);
+  if (HasAttributes(art, kArtHidden)) {
+    hidden->push_back(art);
+    return;
+  }
+  if (type == kGroupArt)
+    ForEachChild(art, [&](AIArtHandle child) { RecursiveRemoveNonVisibleArt(child, hidden); });
+}
+
+// The copies are unlocked so that later steps may change them; art the host will not unlock
+// stays as it is.
+void RecursiveUnlockArt(AIArtHandle art) {
+  sAIArt->SetArtUserAttr(art, kArtLocked, 0);
+  if (TypeOf(art) == kGroupArt) ForEachChild(art, RecursiveUnlockArt);
+}
+
+// Appends every descendant of the art that is not a group, depth first; the art itself never.
+void PopulateArtSet(AIArtHandle art, AIArtSet set) {
+  ForEachChild(art, [&](AIArtHandle child) {
+    if (TypeOf(child) == kGroupArt)
+      PopulateArtSet(child, set);
+    else
+      sAIArtSet->AddArtToArtSet(set, child);
+  });
+}
+
+// Lists what lies wholly outside the rectangle, or wholly outside the clip of a clip group around
+// it. `group` itself is listed only when `mayListGroup`: in its place its members are.
+void ListOutsideArt(AIArtHandle group, AIRealRect rect, bool mayListGroup, ArtList* outside) {
+  auto listWhole = [&] {
+    if (mayListGroup)
+      outside->push_back(group);
+    else
+      ForEachChild(group, [&](AIArtHandle child) { outside->push_back(child); });
+  };
+  if (!Overlap(BoundsOf(group), rect)) return listWhole();
+
+  AIRealRect clip = rect;
+  if (IsClipGroup(group)) {
+    if (const AIArtHandle path = ClipPathOf(group)) {
+      const AIRealRect pathBounds = BoundsOf(path);
+      if (!Overlap(rect, pathBounds)) return listWhole();
+      sAIRealMath->AIRealRectIntersect(&rect, &pathBounds, &clip);
+    }
+  }
+  ForEachChild(group, [&](AIArtHandle child) {
+    if (!Overlap(BoundsOf(child), clip))
+      outside->push_back(child);
+    else if (TypeOf(child) == kGroupArt)
+      ListOutsideArt(child, clip, true, outside);
+  });
+}
+
+// The band group is the band sublayer's own art group and never goes: when nothing of the band
+// meets the rectangle, its members go instead.
+void RemoveOutsideArt(AIArtHandle bandGroup, AIRealRect rect, ArtList* outside) {
+  ListOutsideArt(bandGroup, rect, false, outside);
+}
+
+// A rasterization of the image, upright, just above it; the image itself then goes.
+void ReplaceByUprightImage(AIArtHandle image, const AIRasterRecord& record, const AIRealMatrix& matrix,
+                           const AIRealRect& bounds) {
+  telvar_el::ScopedArtSet set;
+  TELVAR_AI_CALL(sAIArtSet->AddArtToArtSet(set.get(), image));
+  AIRasterizeSettings settings{};
+  settings.type = RasterKindOf(record.colorSpace).type; // a raster's spaces share the models' codes
+  settings.resolution = mirror::UprightResolution(matrix.a, matrix.b);
+  settings.antialiasing = 0;
+  settings.options = 0;
+  settings.ccoptions = AIColorConvertOptions{0};
+  settings.preserveSpotColors = true;
+  // No progress target is set here: the procedure lets the rasterization run to its end.
+  telvar_el::TemporaryArt upright;
+  TELVAR_AI_CALL(sAIRasterize->Rasterize(set.get(), &settings, &bounds, kPlaceAbove, image, upright.Receive(),
+                                         RasterizeProgressProc));
+  set.Dispose();
+  TELVAR_AI_CALL(sAIArt->DisposeArt(image));
+  upright.Release();
+}
+
+// Every raster image under the art that is turned or flipped and reaches out of the rectangle
+// becomes an upright rasterization of itself, so that the trimming after the mirroring only ever
+// meets images whose pixel rows and columns run along the band's edges.
+void RasterizeModifiedImageArt(AIArtHandle art, AIRealRect rect) {
+  ForEachChild(art, [&](AIArtHandle child) {
+    const AIArtType type = TypeOf(child);
+    if (type == kGroupArt) return RasterizeModifiedImageArt(child, rect);
+    if (type != kRasterArt) return;
+    AIRasterRecord record{};
+    TELVAR_AI_CALL(sAIRaster->GetRasterInfo(child, &record));
+    AIRealMatrix matrix{};
+    TELVAR_AI_CALL(sAIRaster->GetRasterMatrix(child, &matrix));
+    const AIRealRect bounds = BoundsOf(child);
+    const bool inside = sAIRealMath->AIRealRectInAIRealRect(&bounds, &rect);
+    AIReal angle = 0, sx = 0, sy = 0;
+    sAIRealMath->AIRealMatrixGetRotate(&matrix, &angle);
+    sAIRealMath->AIRealMatrixGetScale(&matrix, &sx, &sy);
+    const bool modified = !(angle == 0) || sx < 0 || sy < 0;
+    if (modified && !inside) ReplaceByUprightImage(child, record, matrix, bounds);
+  });
+}
+
+// Transforms every leaf under the art and the art of every opacity mask; groups are not
+// transformed themselves, only what they hold.
+void RecursiveTransformArt(AIArtHandle art, AIRealMatrix matrix, int32_t options) {
+  AIMaskRef mask = nullptr;
+  TELVAR_AI_CALL(sAIMask->GetMask(art, &mask));
+  if (mask != nullptr) {
+    if (const AIArtHandle maskArt = sAIMask->GetArt(mask)) RecursiveTransformArt(maskArt, matrix, options);
+  }
+  if (TypeOf(art) == kGroupArt)
+    ForEachChild(art, [&](AIArtHandle child) { RecursiveTransformArt(child, matrix, options); });
+  else
+    TELVAR_AI_CALL(sAITransformArt->TransformArt(art, &matrix, 1.0f, options));
+}
+
+// The art group of every visible top-level layer whose art meets the capture box: this run's
+// finishing layer too, with the bands made before.
+void GatherLayersMeeting(const AIRealRect& capture, AIArtSet gathered) {
+  ForEachVisibleLayer([&](AILayerHandle layer) {
+    AIArtHandle group = nullptr;
+    TELVAR_AI_CALL(sAIArt->GetFirstArtOfLayer(layer, &group));
+    if (ArtIntersects(group, capture)) TELVAR_AI_CALL(sAIArtSet->AddArtToArtSet(gathered, group));
+  });
+}
+
+// A copy of the art at the bottom of the group. The host cannot copy art under a name longer
+// than 94 characters, so such art is copied under an empty name, which the copy keeps; the
+// art gets its own name back whether or not the copy was made.
+AIArtHandle CopyToBottomOf(AIArtHandle art, AIArtHandle group) {
+  ai::UnicodeString name;
+  ASBoolean isDefaultName = false;
+  sAIArt->GetArtName(art, name, &isDefaultName); // a name that cannot be read counts as empty
+  AIArtHandle copy = nullptr;
+  if (!mirror::BlanksNameWhileCopied(name.length())) {
+    TELVAR_AI_CALL(sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy));
+    return copy;
+  }
+  TELVAR_AI_CALL(sAIArt->SetArtName(art, ai::UnicodeString("", kAIPlatformCharacterEncoding)));
+  const AIErr copied = sAIArt->DuplicateArt(art, kPlaceInsideOnBottom, group, &copy);
+  const AIErr renamed = sAIArt->SetArtName(art, name);
+  TELVAR_AI_CALL(copied);
+  TELVAR_AI_CALL(renamed);
+  return copy;
+}
+
+// Each gathered layer group copied to the bottom of the band group, so that the copy of the
+// topmost layer ends on top, as the layers stack.
+ArtList CopyGatheredArt(AIArtSet gathered, int32_t count, AIArtHandle bandGroup, int32_t step,
+                        telvar_fl::ProgressCallback* phase) {
+  ArtList copies;
+  for (int32_t i = 0; i < count; ++i) {
+    if (mirror::ReportsBefore(i, step)) phase->UpdateProgress(static_cast<double>(i) / count);
+    const AIArtHandle copy = CopyToBottomOf(MemberOf(gathered, i), bandGroup);
+    copies.push_back(copy);
+    AILayerHandle layer = nullptr;
+    TELVAR_AI_CALL(sAIArt->GetLayerOfArt(copy, &layer));
+    TELVAR_AI_CALL(sAILayer->SetLayerEditable(layer, true));
+  }
+  return copies;
+}
+
+// Disposes the listed objects and forgets the copies among them, so no copy is disposed twice.
+void DisposeListed(const ArtList& listed, ArtList* copies) {
+  DisposeEach(listed);
+  copies->erase(std::remove_if(copies->begin(), copies->end(),
+                               [&](AIArtHandle copy) {
+                                 return std::find(listed.begin(), listed.end(), copy) != listed.end();
+                               }),
+                copies->end());
+}
+
+// Leaves with a live appearance (effects or paint fields) become plain art.
+void ExpandStyledLeaves(AIArtHandle bandGroup) {
+  telvar_el::ScopedArtSet leaves;
+  PopulateArtSet(bandGroup, leaves.get());
+  const int32_t count = CountOf(leaves.get());
+  for (int32_t i = 0; i < count; ++i) {
+    const AIArtHandle leaf = MemberOf(leaves.get(), i);
+    AIArtStyleHandle style = nullptr;
+    TELVAR_AI_CALL(sAIArtStyle->GetArtStyle(leaf, &style));
+    ScopedStyleParser parser;
+    TELVAR_AI_CALL(sAIArtStyleParser->ParseStyle(parser.get(), style));
+    const bool styled = sAIArtStyleParser->CountPreEffects(parser.get()) > 0 ||
+                        sAIArtStyleParser->CountPostEffects(parser.get()) > 0 ||
+                        sAIArtStyleParser->CountPaintFields(parser.get()) > 0;
+    if (styled) sAIArtStyle->ExpandArtStyle(leaf);
+    parser.Dispose();
+  }
+  leaves.Dispose();
+}
+
+// The band's transparency flattened into the bottom of the band group, and the copies, whose
+// flattened form that is, gone. A flattening error is the flattener's to report; the band keeps
+// whatever it placed.
+void FlattenBand(AIArtHandle bandGroup, const ArtList& copies) {
+  telvar_el::ScopedArtSet set;
+  TELVAR_AI_CALL(sAIArtSet->AddArtToArtSet(set.get(), bandGroup));
+  if (CountOf(set.get()) >= 1) {
+    if (const AIErr error =
+            sAIMaskFlattener->FlattenArt(set.get(), &kBandFlattening, kPlaceInsideOnBottom, bandGroup))
+      sAIMaskFlattener->ReportError(error);
+    for (AIArtHandle copy : copies) TELVAR_AI_CALL(sAIArt->DisposeArt(copy));
+  }
+  set.Dispose();
+}
+
+// The band group made a clip group, clipped by a rectangle over the capture box on top of it.
+AIArtHandle ClipBand(AIArtHandle bandGroup, AILayerHandle band, const AIRealRect& capture) {
+  TELVAR_AI_CALL(sAIGroup->SetGroupClipped(bandGroup, true));
+  telvar_el::TemporaryArt clip;
+  TELVAR_AI_CALL(sAIShapeConstruction->NewRect(capture.top, capture.left, capture.bottom, capture.right,
+                                               false, clip.Receive()));
+  if (clip.get() == nullptr) TELVAR_AI_CALL(kCantHappenErr);
+  TELVAR_AI_CALL(sAIArt->SetArtUserAttr(clip.get(), kArtIsClipMask, kArtIsClipMask));
+  AIPathStyle style = EmptyPathStyle();
+  style.clip = true;
+  style.resolution = 300.0f;
+  TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(clip.get(), &style));
+  MoveArtToLayer(clip.get(), band);
+  return clip.Release();
+}
+
+// The new image takes the old one's appearance.
+void CopyAppearance(AIArtHandle from, AIArtHandle to) {
+  AIArtStyleHandle style = nullptr;
+  TELVAR_AI_CALL(sAIArtStyle->GetArtStyle(from, &style));
+  ScopedStyleParser parser;
+  TELVAR_AI_CALL(sAIArtStyleParser->ParseStyle(parser.get(), style));
+  AIArtStyleHandle copied = nullptr;
+  TELVAR_AI_CALL(sAIArtStyleParser->CreateNewStyle(parser.get(), &copied));
+  TELVAR_AI_CALL(sAIArtStyle->SetArtStyle(to, copied));
+  parser.Dispose();
+}
+
+AISlice ToSlice(const mirror::PixelSlice& s) {
+  return AISlice{s.top, s.left, s.bottom, s.right, s.front, s.back};
+}
+
+// An image that reaches out of the band's clip becomes a new image just below it, holding only
+// its pixels under the clip (grown outward to whole pixels), with its first pixel's corner on the
+// corner of the overlap where that pixel lies; the image itself goes.
+void TrimToClip(AIArtHandle image, const AIRealRect& bounds, const mirror::Box& overlap,
+                const AIRealMatrix& mirrorMatrix) {
+  AIRealMatrix rm{};
+  TELVAR_AI_CALL(sAIRaster->GetRasterMatrix(image, &rm));
+  FloatMatrix aligned{rm.a, rm.b, rm.c, rm.d, rm.tx, rm.ty};
+  mirror::AlignRasterMatrix(mirrorMatrix.d, bounds.bottom, &aligned);
+  rm = ToAIRealMatrix(aligned);
+
+  telvar_el::TemporaryArt trimmed;
+  TELVAR_AI_CALL(sAIArt->NewArt(kRasterArt, kPlaceBelow, image, trimmed.Receive()));
+  CopyAppearance(image, trimmed.get());
+
+  AIRasterRecord record{};
+  TELVAR_AI_CALL(sAIRaster->GetRasterInfo(image, &record));
+  const mirror::RasterCrop crop = mirror::PlanCrop(
+      ToBox(bounds), overlap,
+      mirror::PixelBounds{record.bounds.top, record.bounds.left, record.bounds.bottom, record.bounds.right},
+      aligned, record.bitsPerPixel, mirrorMatrix.a, mirrorMatrix.d);
+  const auto height = static_cast<int16_t>(std::abs(crop.height));
+  const auto width = static_cast<int16_t>(std::abs(crop.width));
+  if (width == 0 || height == 0) {
+    trimmed.Dispose();
+    TELVAR_AI_CALL(sAIArt->DisposeArt(image));
+    return;
+  }
+  AIRasterRecord cropped = record;
+  cropped.bounds = AIRasterBounds{0, 0, height, width};
+  cropped.byteWidth = crop.byteWidth;
+  TELVAR_AI_CALL(sAIRaster->SetRasterInfo(trimmed.get(), &cropped));
+
+  telvar_el::ScopedBlock block(static_cast<std::size_t>(height) * static_cast<std::size_t>(crop.byteWidth));
+  const AISlice whole{0, 0, height, width, 0, crop.channels};
+  AITile tile{};
+  tile.data = block.get();
+  tile.bounds = whole;
+  tile.rowBytes = crop.byteWidth;
+  tile.colBytes = crop.columnBytes;
+  tile.planeBytes = 0;
+  for (int i = 0; i < kMaxChannels; ++i) tile.channelInterleave[i] = static_cast<int16_t>(i);
+  const AISlice source = ToSlice(crop.source);
+  TELVAR_AI_CALL(sAIRaster->GetRasterTile(image, &source, &tile, &whole));
+  TELVAR_AI_CALL(sAIRaster->SetRasterTile(trimmed.get(), &whole, &tile, &whole));
+
+  sAIRealMath->AIRealMatrixConcatTranslate(&rm, crop.dx, crop.dy);
+  TELVAR_AI_CALL(sAIRaster->SetRasterMatrix(trimmed.get(), &rm));
+  trimmed.Release();
+  TELVAR_AI_CALL(sAIArt->DisposeArt(image));
+  block.Dispose();
+}
+
+// Every raster image of the band that reaches out of the clip, cut down to the clip.
+void TrimImagesToClip(AIArtHandle bandGroup, const AIRealRect& clip, const AIRealMatrix& mirrorMatrix,
+                      int32_t step, telvar_fl::ProgressCallback* phase) {
+  telvar_el::ScopedArtSet leaves;
+  PopulateArtSet(bandGroup, leaves.get());
+  const int32_t count = CountOf(leaves.get());
+  for (int32_t k = 0; k < count; ++k) {
+    if (mirror::ReportsBefore(k, step)) phase->UpdateProgress(static_cast<double>(k) / count);
+    const AIArtHandle leaf = MemberOf(leaves.get(), k);
+    if (TypeOf(leaf) != kRasterArt) continue;
+    const AIRealRect bounds = BoundsOf(leaf);
+    const mirror::Box overlap = mirror::Overlap(ToBox(bounds), ToBox(clip));
+    if (mirror::FitToClip(ToBox(bounds), overlap) == mirror::ClipFit::SticksOut)
+      TrimToClip(leaf, bounds, overlap, mirrorMatrix);
+  }
+  leaves.Dispose();
+}
+
+} // namespace
+
+namespace telvar_el {
+
+void IllustratorArtCreator::CreateDuplicatedArt(const telvar_fl::DuplicatedArt& art,
+                                                telvar_fl::ProgressCallback* progress) const {
+  const AIRealRect capture = ToAIRealRect(art.CaptureBox());
+  const AIRealMatrix mirrorMatrix = ToAIRealMatrix(art.Transformation());
+  const bool rasterize = art.Rasterize();
+
+  ScopedArtSet gathered;
+  GatherLayersMeeting(capture, gathered.get());
+
+  AILayerHandle band = nullptr;
+  TELVAR_AI_CALL(sAILayer->InsertLayer(FinishingLayer(topLayer, LayerType::Bleed), kPlaceInsideOnTop, &band));
+  TELVAR_AI_CALL(sAILayer->SetLayerTitle(band, ai::UnicodeString("<Group>", kAIPlatformCharacterEncoding)));
+  AIArtHandle bandGroup = nullptr;
+  TELVAR_AI_CALL(sAIArt->GetFirstArtOfLayer(band, &bandGroup));
+
+  const int32_t gatheredCount = CountOf(gathered.get());
+  const int32_t step = mirror::ProgressStep(gatheredCount);
+  ArtList copies;
+  {
+    telvar_fl::ScopedProgressCallback phase(0.0, 0.5, progress);
+    copies = CopyGatheredArt(gathered.get(), gatheredCount, bandGroup, step, &phase);
+    ArtList hidden;
+    RecursiveRemoveNonVisibleArt(bandGroup, &hidden);
+    DisposeListed(hidden, &copies);
+    RecursiveUnlockArt(bandGroup);
+    if (!rasterize) ExpandStyledLeaves(bandGroup);
+  }
+
+  AIBoolean hasArt = false;
+  TELVAR_AI_CALL(sAILayer->LayerHasArt(band, &hasArt));
+  if (hasArt) {
+    ArtList outside;
+    RemoveOutsideArt(bandGroup, capture, &outside);
+    DisposeListed(outside, &copies);
+  }
+  RasterizeModifiedImageArt(bandGroup, capture);
+  if (rasterize) FlattenBand(bandGroup, copies);
+
+  const AIArtHandle clip = ClipBand(bandGroup, band, capture);
+  RecursiveTransformArt(bandGroup, mirrorMatrix, kTransformLeaves);
+  gathered.Dispose();
+  {
+    telvar_fl::ScopedProgressCallback phase(0.5, 1.0, progress);
+    TrimImagesToClip(bandGroup, BoundsOf(clip), mirrorMatrix, step, &phase);
+  }
 }
 
 } // namespace telvar_el

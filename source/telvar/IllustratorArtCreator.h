@@ -35,6 +35,11 @@ class IllustratorArtCreator : public telvar_fl::AbstractArtCreator {
   // art set or block of this piece is left behind.
   void CreateRenderedArt(const telvar_fl::RenderedArt& art,
                          telvar_fl::ProgressCallback* progress) const override;
+  // Mirrored bleed: a new "<Group>" sublayer on top of the bleed sublayer, made a clip group whose
+  // clip path lies over the band's place in the bleed, holding a mirrored copy of the visible
+  // artwork that meets the capture box (earlier bands included), cleaned of hidden art, unlocked,
+  // expanded (or flattened with the rasterize flag), its images cut to the clip. Progress runs to
+  // half while the artwork is copied and on to the end while its images are cut.
   void CreateDuplicatedArt(const telvar_fl::DuplicatedArt& art,
                            telvar_fl::ProgressCallback* progress) const override;
 

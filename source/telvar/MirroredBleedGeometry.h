@@ -131,9 +131,11 @@ inline void PixelRange(float from, float to, float lower, float upper, int32_t c
 } // namespace detail
 
 // `image` is the image's bounds in the document after the mirroring, `overlap` its overlap
-// with the clip (not empty), `mirrorA` and `mirrorD` the band reflection's a and d.
+// with the clip (not empty), `rm` its raster matrix, `mirrorA` and `mirrorD` the band
+// reflection's a and d.
 inline RasterCrop PlanCrop(const Box& image, const Box& overlap, const PixelBounds& bounds,
-                           int32_t bitsPerPixel, float mirrorA, float mirrorD) {
+                           const geometry::FloatMatrix& rm, int32_t bitsPerPixel, float mirrorA,
+                           float mirrorD) {
   const int32_t rows = std::max<int32_t>(bounds.bottom - bounds.top, 0);
   const int32_t columns = std::max<int32_t>(bounds.right - bounds.left, 0);
 
@@ -167,6 +169,10 @@ inline RasterCrop PlanCrop(const Box& image, const Box& overlap, const PixelBoun
   crop.byteWidth = ByteWidth(crop.width, bitsPerPixel);
   crop.dx = mirrorA < 0 ? overlap.right - image.right : overlap.left - image.left;
   crop.dy = mirrorD < 0 ? overlap.bottom - image.bottom : overlap.top - image.top;
+  // The image's first pixel lies at its matrix's origin only when its bounds start at row and
+  // column 0; the new image's bounds always do.
+  crop.dx += rm.a * bounds.left - rm.c * bounds.top;
+  crop.dy += rm.b * bounds.left - rm.d * bounds.top;
   return crop;
 }
 

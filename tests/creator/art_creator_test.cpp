@@ -459,13 +459,4 @@ TEST_F(ArtCreator, AFailedShapeConstructionRaisesAtThatCall) {
   }
 }
 
-TEST_F(ArtCreator, MirroredBleedIsRefusedOpenly) {
-  Open(Poster());
-  const telvar_el::IllustratorArtCreator creator;
-  const telvar_fl::Rect box(telvar_fl::Point(0, 0), telvar_fl::Point(1, 1));
-  EXPECT_THROW(
-      creator.CreateDuplicatedArt(telvar_fl::DuplicatedArt(box, telvar_fl::Matrix(), 72, false), nullptr),
-      telvar_aip::AIException);
-}
-
 } // namespace

@@ -165,11 +165,24 @@ TEST_F(Execution, AFailureMeasuringTheTrimBoxChangesNothing) {
   EXPECT_EQ(edgehost::Progress().closes, 1);
 }
 
-TEST_F(Execution, MirroredBleedIsRefusedWithAClearErrorForNow) {
+// The factory values for English: mirrored bleed of an inch on every side, trim and fold marks,
+// grommets by spacing half an inch in.
+TEST_F(Execution, TheFactoryValuesRunWithMirroredBleed) {
   Open(Poster());
-  telvar_el::IllustratorFinishingParameters p = ColouredBleed();
-  p.bleed.FillStyle = telvar_fl::BleedParameters::MIRRORED;
-  EXPECT_THROW(Execute(p), telvar_aip::AIException);
+  telvar_el::IllustratorFinishingParameters p;
+  ASSERT_EQ(p.bleed.FillStyle, telvar_fl::BleedParameters::MIRRORED);
+  p.bleed.LeftOffset = p.bleed.BottomOffset = p.bleed.RightOffset = p.bleed.TopOffset = 72;
+  p.grommet.Size = 27;
+  p.grommet.TopInset = p.grommet.BottomInset = p.grommet.LeftInset = p.grommet.RightInset = 36;
+  for (telvar_fl::GrommetMarkParameters::GrommetPlacement* side :
+       {&p.grommet.Top, &p.grommet.Bottom, &p.grommet.Left, &p.grommet.Right})
+    side->spacing = 864;
+  EXPECT_NO_THROW(Execute(p));
+  EXPECT_TRUE(host.alerts().empty());
+  EXPECT_EQ(Doc().cropBox, std::optional<edgehost::Rect>(edgehost::Rect{28, 128, 784, 1064}));
+  const edgehost::Art* bleed = Sublayer(Doc(), "Bleed");
+  ASSERT_NE(bleed, nullptr);
+  EXPECT_EQ(SubLayers(bleed).size(), 8u) << "one band per side and corner";
 }
 
 } // namespace

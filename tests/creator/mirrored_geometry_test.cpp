@@ -140,7 +140,8 @@ TEST(RasterCrop, LeftBandTakesTheColumnsFromTheRightAndPutsTheFirstPixelOnTheOve
   // now lies at x 110. The left band's clip runs from x 91 to 100.
   const Box image{90, 510, 110, 500};
   const Box overlap = Overlap(image, Box{91, 992, 100, 200});
-  const RasterCrop crop = PlanCrop(image, overlap, PixelBounds{0, 0, 10, 20}, 32, -1, 1);
+  const RasterCrop crop =
+      PlanCrop(image, overlap, PixelBounds{0, 0, 10, 20}, {-1, 0, 0, 1, 110, 510}, 32, -1, 1);
   EXPECT_EQ(crop.source.left, 10);  // x 100 .. 110 is columns 0 .. 9, now the image's right half
   EXPECT_EQ(crop.source.right, 19); // x 91 is column 19's right edge
   EXPECT_EQ(crop.source.top, 0);
@@ -157,28 +158,32 @@ TEST(RasterCrop, LeftBandTakesTheColumnsFromTheRightAndPutsTheFirstPixelOnTheOve
 TEST(RasterCrop, AnOverlapThatEndsInsideAPixelTakesThatWholePixel) {
   // One-point pixels from x 0 to 16; the overlap runs from x 2.5 to 10.25: columns 2 to 10.
   const Box image{0, 4, 16, 0};
-  const RasterCrop crop = PlanCrop(image, Box{2.5f, 4, 10.25f, 0}, PixelBounds{0, 0, 4, 16}, 1, 1, -1);
+  const FloatMatrix rm{1, 0, 0, -1, 0, 0};
+  const RasterCrop crop = PlanCrop(image, Box{2.5f, 4, 10.25f, 0}, PixelBounds{0, 0, 4, 16}, rm, 1, 1, -1);
   EXPECT_EQ(crop.source.left, 2);
   EXPECT_EQ(crop.source.right, 11);
   EXPECT_EQ(crop.width, 9);
   EXPECT_EQ(crop.byteWidth, 2);
   EXPECT_EQ(crop.source.back, 1);
   // The 16 → 3 example: the whole width of a 1-bit image.
-  EXPECT_EQ(PlanCrop(image, Box{0, 2, 16, 0}, PixelBounds{0, 0, 4, 16}, 1, 1, -1).byteWidth, 3);
+  EXPECT_EQ(PlanCrop(image, Box{0, 2, 16, 0}, PixelBounds{0, 0, 4, 16}, rm, 1, 1, -1).byteWidth, 3);
 }
 
-// The mirrored image of an upright w x h image of s-point pixels whose top-left corner lay at
-// (left, top), reflected by m, and the pixel grid it has then.
+// The mirrored image of an upright image of s-point pixels whose pixel area's top-left corner lay
+// at (left, top), reflected by m, and the pixel grid it has then. Pixels are counted in the
+// image's own bounds: pixel (u, v) lies at rm x (u, -v).
 struct MirroredImage {
   FloatMatrix rm; // its raster matrix after the reflection
   Box bounds;     // its bounds in the document
 };
-MirroredImage Mirror(float left, float top, float s, int32_t w, int32_t h, const FloatMatrix& m) {
-  const FloatMatrix rm{m.a * s, 0, 0, m.d * s, m.a * left + m.tx, m.d * top + m.ty};
-  const float x2 = rm.tx + rm.a * w, y2 = rm.ty - rm.d * h;
-  return {rm, Box{std::min(rm.tx, x2), std::max(rm.ty, y2), std::max(rm.tx, x2), std::min(rm.ty, y2)}};
+MirroredImage Mirror(float left, float top, float s, const PixelBounds& b, const FloatMatrix& m) {
+  const float tx = left - s * b.left, ty = top + s * b.top;
+  const FloatMatrix rm{m.a * s, 0, 0, m.d * s, m.a * tx + m.tx, m.d * ty + m.ty};
+  const float x1 = rm.a * b.left + rm.tx, x2 = rm.a * b.right + rm.tx;
+  const float y1 = rm.ty - rm.d * b.top, y2 = rm.ty - rm.d * b.bottom;
+  return {rm, Box{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)}};
 }
-// The centre of pixel (u, v), counted from the first pixel, under a raster matrix.
+// The centre of pixel (u, v) under a raster matrix.
 void Centre(const FloatMatrix& rm, double u, double v, double* x, double* y) {
   *x = rm.a * (u + 0.5) + rm.tx;
   *y = rm.ty - rm.d * (v + 0.5);
@@ -202,10 +207,10 @@ TEST(RasterCrop, EveryPixelOfTheCutImageSitsWhereItsSourcePixelDoesForEveryBandK
   for (const Case& c : cases) {
     // Upright from x 100 to 124 before the reflection, 16 points tall, its top at y 990 for the
     // reflections across the top edge and at 524 for the others.
-    const MirroredImage mi = Mirror(100, c.m.d < 0 ? 990 : 524, 2, 12, 8, c.m);
+    const MirroredImage mi = Mirror(100, c.m.d < 0 ? 990 : 524, 2, bounds, c.m);
     const Box overlap = Overlap(mi.bounds, c.clip);
     ASSERT_EQ(FitToClip(mi.bounds, overlap), ClipFit::SticksOut) << c.what;
-    const RasterCrop crop = PlanCrop(mi.bounds, overlap, bounds, 24, c.m.a, c.m.d);
+    const RasterCrop crop = PlanCrop(mi.bounds, overlap, bounds, mi.rm, 24, c.m.a, c.m.d);
     ASSERT_GT(crop.width, 0) << c.what;
     ASSERT_GT(crop.height, 0) << c.what;
     EXPECT_DOUBLE_EQ(crop.width * 2.0 * crop.height * 2.0,
@@ -224,7 +229,7 @@ TEST(RasterCrop, EveryPixelOfTheCutImageSitsWhereItsSourcePixelDoesForEveryBandK
       for (int32_t u = 0; u < crop.width; ++u) {
         double nx, ny, sx, sy;
         Centre(moved, u, v, &nx, &ny);
-        Centre(mi.rm, crop.source.left - bounds.left + u, crop.source.top - bounds.top + v, &sx, &sy);
+        Centre(mi.rm, crop.source.left + u, crop.source.top + v, &sx, &sy);
         EXPECT_DOUBLE_EQ(nx, sx) << c.what << " pixel " << u << ", " << v;
         EXPECT_DOUBLE_EQ(ny, sy) << c.what << " pixel " << u << ", " << v;
         EXPECT_TRUE(nx > overlap.left && nx < overlap.right && ny > overlap.bottom && ny < overlap.top)
@@ -235,9 +240,9 @@ TEST(RasterCrop, EveryPixelOfTheCutImageSitsWhereItsSourcePixelDoesForEveryBandK
 
 TEST(RasterCrop, AnUnalignedOverlapIsCoveredAndPixelsMoveByLessThanOne) {
   const FloatMatrix m{-1, 0, 0, -1, 200, 1984};
-  const MirroredImage mi = Mirror(100, 990, 2, 12, 8, m);
+  const MirroredImage mi = Mirror(100, 990, 2, PixelBounds{0, 0, 8, 12}, m);
   const Box overlap = Overlap(mi.bounds, Box{85.3f, 1009.1f, 100, 992});
-  const RasterCrop crop = PlanCrop(mi.bounds, overlap, PixelBounds{0, 0, 8, 12}, 8, m.a, m.d);
+  const RasterCrop crop = PlanCrop(mi.bounds, overlap, PixelBounds{0, 0, 8, 12}, mi.rm, 8, m.a, m.d);
   FloatMatrix moved = mi.rm;
   moved.tx += crop.dx;
   moved.ty += crop.dy;
