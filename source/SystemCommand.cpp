@@ -46,6 +46,10 @@ std::string FindOnPath(const std::string& program) {
 } // namespace
 
 std::string StartSystemCommand(const std::string& program, const std::string& argument) {
+  // The one argument is data: an argument that begins with a dash would choose one of the
+  // program's options instead (for "open", "-a" starts any application it names).
+  if (!argument.empty() && argument[0] == '-')
+    return "it begins with \"-\", and \"" + program + "\" would take it for an option";
   const std::string path = FindOnPath(program);
   if (path.empty()) return "the command \"" + program + "\" was not found";
   std::vector<char> name(program.begin(), program.end()), arg(argument.begin(), argument.end());

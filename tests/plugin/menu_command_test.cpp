@@ -372,6 +372,18 @@ TEST_F(HelpItem, WithoutOpenTheUserGetsAnAlertNamingIt) {
       << host.alerts()[0];
 }
 
+TEST_F(HelpItem, AnAddressThatOpenWouldTakeForAnOptionIsRefusedWithAnAlert) {
+  ASSERT_EQ(host.startup(), kNoErr);
+  WithStandIn();
+  host.setPreference(kPrefix, "HelpAddress", Text("-a/Applications/Utilities/Terminal.app"));
+  EXPECT_EQ(ChooseHelp(), kNoErr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(fs::exists(dir / "args")) << Arguments();
+  ASSERT_EQ(host.alerts().size(), 1u);
+  EXPECT_NE(host.alerts()[0].find("\"open\" would take it for an option"), std::string::npos)
+      << host.alerts()[0];
+}
+
 TEST_F(HelpItem, WhenTheHelpItemCouldNotBeMadeAMessageForANullItemOpensNothing) {
   // The fourth item made is the help item; its failure leaves the plug-in started without it.
   host.failFunction("AI Menu Suite", 0, EDGE_FOURCC('F', 'A', 'I', 'L'), 3, 1);
