@@ -130,13 +130,16 @@ TEST_F(MenuCommand, TheFactoryValuesFollowTheHostLanguageAndTheRulerUnits) {
     int rulerType;                       // -1: the host keeps none
     double offset, size, spacing, inset; // inches
     const char* unit;
+    const char* title; // the window's, in the language of this run
   };
   const double mm = 1 / 25.4;
+  const char* english = "Edgeloft Print Finishing";
+  const char* german = "Edgeloft \u2013 Druckweiterverarbeitung";
   const Case cases[] = {
-      {"en_US", -1, 1, 0.375, 12, 0.5, "in"},
-      {"de_DE", -1, 40 * mm, 12 * mm, 1000 * mm, 20 * mm, "in"},
-      {"de_DE", 1, 40 * mm, 12 * mm, 1000 * mm, 20 * mm, "mm"},
-      {"fr", -1, 40 * mm, 12 * mm, 1000 * mm, 20 * mm, "in"}, // not five characters: no language
+      {"en_US", -1, 1, 0.375, 12, 0.5, "in", english},
+      {"de_DE", -1, 40 * mm, 12 * mm, 1000 * mm, 20 * mm, "in", german},
+      {"de_DE", 1, 40 * mm, 12 * mm, 1000 * mm, 20 * mm, "mm", german},
+      {"fr", -1, 40 * mm, 12 * mm, 1000 * mm, 20 * mm, "in", english}, // not five characters: no language
   };
   for (const Case& c : cases) {
     host.setLocale(c.locale);
@@ -145,6 +148,7 @@ TEST_F(MenuCommand, TheFactoryValuesFollowTheHostLanguageAndTheRulerUnits) {
     else
       host.erasePreference("", "rulerType");
     ASSERT_EQ(Choose([&](QWidget* w) {
+                EXPECT_EQ(w->windowTitle().toStdString(), c.title) << c.locale;
                 EXPECT_NEAR(Control<QDoubleSpinBox>(w, "topBleedEdit")->value(), c.offset, 1e-9) << c.locale;
                 EXPECT_NEAR(Control<QDoubleSpinBox>(w, "grommetSizeEdit")->value(), c.size, 1e-9) << c.locale;
                 EXPECT_NEAR(Control<QDoubleSpinBox>(w, "leftGrommetsValueEdit")->value(), c.spacing, 1e-9);
@@ -252,6 +256,7 @@ TEST_F(MenuCommand, AFailureInSavingRunningOrRecordingStillDeletesTheDialog) {
               failure)
         << c.what;
     EXPECT_TRUE(shown) << c.what;
+    EXPECT_TRUE(host.recordedSteps().empty()) << c.what << ": a run that failed is not recorded";
     EXPECT_EQ(LiveDialogs(), 0) << c.what;
     EXPECT_TRUE(QApplication::topLevelWidgets().empty() || !QApplication::activeModalWidget()) << c.what;
   }
