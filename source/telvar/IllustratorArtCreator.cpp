@@ -20,6 +20,8 @@
 #include "TELVAR_Progress.h"
 #include "ai/UnicodeString.h"
 
+// ---- Layer scheme ------------------------------------------------------------------------
+
 namespace {
 
 // The sublayers of a finishing layer, each with its own title.
@@ -126,6 +128,53 @@ AIRealMatrix ToAIRealMatrix(const telvar_fl::Matrix& matrix) {
 AIRealMatrix ToAIRealMatrix(const telvar_el::geometry::FloatMatrix& matrix) {
   return AIRealMatrix{matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
 }
+
+} // namespace
+
+namespace telvar_el {
+
+IllustratorArtCreator::IllustratorArtCreator() : topLayer(nullptr) {
+  const ai::UnicodeString title = FinishingLayerTitle();
+  const ai::UnicodeString tilde("~", kAIPlatformCharacterEncoding);
+
+  int32_t count = 0;
+  TELVAR_AI_CALL(sAILayer->CountLayers(&count));
+
+  auto candidate = [&](unsigned long n) {
+    ai::UnicodeString text = title;
+    if (n > 0) {
+      text.append(tilde);
+      text.append(ai::UnicodeString(std::to_string(n), kAIPlatformCharacterEncoding));
+    }
+    return text;
+  };
+  auto taken = [&](unsigned long n) {
+    const ai::UnicodeString wanted = candidate(n);
+    for (int32_t i = 0; i < count; ++i) {
+      AILayerHandle layer = nullptr;
+      TELVAR_AI_CALL(sAILayer->GetNthLayer(i, &layer));
+      ai::UnicodeString existing;
+      TELVAR_AI_CALL(sAILayer->GetLayerTitle(layer, existing));
+      if (existing == wanted) return true;
+    }
+    return false;
+  };
+  const unsigned long n =
+      geometry::FirstFreeTitleNumber(count > 0 ? static_cast<unsigned long>(count) : 0UL, taken);
+
+  AILayerHandle layer = nullptr;
+  TELVAR_AI_CALL(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &layer));
+  topLayer = layer;
+  TELVAR_AI_CALL(sAILayer->SetLayerTitle(topLayer, candidate(n)));
+}
+
+IllustratorArtCreator::~IllustratorArtCreator() {}
+
+} // namespace telvar_el
+
+// ---- Boxes and marks ---------------------------------------------------------------------
+
+namespace {
 
 AIColor NoPaint() {
   AIColor color{};
@@ -236,6 +285,93 @@ AIArtHandle CreateGrommetShape(const telvar_el::geometry::GrommetShape& shape) {
 }
 
 } // namespace
+
+namespace telvar_el {
+
+void IllustratorArtCreator::SetMediaBox(const telvar_fl::Rect& box) const {
+  const AIRealRect rect = ToAIRealRect(box);
+  if (!(std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right) &&
+        std::isfinite(rect.bottom)))
+    TELVAR_AI_CALL(kBadParameterErr);
+  TELVAR_AI_CALL(sAIDocument->SetDocumentCropBox(&rect));
+}
+
+void IllustratorArtCreator::CreatePathArt(const telvar_fl::PathArt& art, telvar_fl::ProgressCallback*) const {
+  const AIRealRect rect = ToAIRealRect(art.BBox());
+  const telvar_fl::Color color = art.FillColor();
+  const AIArtHandle box = CreateBoxArt(rect, color, true, false);
+  MoveArtToLayer(box, FinishingLayer(topLayer, LayerType::Bleed));
+}
+
+void IllustratorArtCreator::CreateLineArt(const telvar_fl::LineArt& art, telvar_fl::ProgressCallback*) const {
+  const telvar_fl::Point p1 = art.Point1();
+  const telvar_fl::Point p2 = art.Point2();
+  AIPathSegment segments[2];
+  const AIRealPoint points[2] = {RealPoint(static_cast<AIReal>(p1.x), static_cast<AIReal>(p1.y)),
+                                 RealPoint(static_cast<AIReal>(p2.x), static_cast<AIReal>(p2.y))};
+  for (int i = 0; i < 2; ++i) {
+    segments[i].p = points[i];
+    segments[i].in = points[i];
+    segments[i].out = points[i];
+    segments[i].corner = false;
+  }
+  const AIReal thickness = static_cast<AIReal>(art.Thickness());
+
+  // White under black: the mark shows on dark and light bleed alike. The mark's own
+  // colour is not used.
+  AIStrokeStyle white = EmptyStrokeStyle();
+  white.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::CMYK, {0.0, 0.0, 0.0, 0.0}));
+  white.width = thickness;
+  CreateMarkStroke(segments, white, FinishingLayer(topLayer, LayerType::Marks));
+
+  AIStrokeStyle black = EmptyStrokeStyle();
+  black.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::CMYK, {0.0, 0.0, 0.0, 1.0}));
+  black.width = thickness;
+  black.dash.length = 2;
+  black.dash.offset = 0.0f;
+  black.dash.array[0] = 4.0f;
+  black.dash.array[1] = 4.0f;
+  CreateMarkStroke(segments, black, FinishingLayer(topLayer, LayerType::Marks));
+}
+
+void IllustratorArtCreator::CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& art,
+                                               telvar_fl::ProgressCallback*) const {
+  AILayerHandle grommet = nullptr;
+  TELVAR_AI_CALL(
+      sAILayer->InsertLayer(FinishingLayer(topLayer, LayerType::Grommets), kPlaceInsideOnTop, &grommet));
+  TELVAR_AI_CALL(
+      sAILayer->SetLayerTitle(grommet, ai::UnicodeString("<Grommet>", kAIPlatformCharacterEncoding)));
+  AIArtHandle group = nullptr;
+  TELVAR_AI_CALL(sAIArt->GetFirstArtOfLayer(grommet, &group));
+
+  AIPathStyle white = EmptyPathStyle();
+  white.fillPaint = true;
+  white.resolution = 300.0f;
+  AIPathStyle ink = white;
+  white.fill.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::RGB, {1.0, 1.0, 1.0}));
+  ink.fill.color = telvar_fl::ToAIColor(art.Color());
+
+  for (const geometry::GrommetShape& shape : geometry::kGrommetShapes) {
+    const AIArtHandle path = CreateGrommetShape(shape);
+    MoveArtToLayer(path, grommet);
+    TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(path, shape.ink ? &ink : &white));
+  }
+
+  // Fit the drawing onto the unit square, whatever size the host gave the shapes,
+  // then map the unit square onto the grommet's square in the document.
+  AIRealRect bounds{};
+  TELVAR_AI_CALL(sAIArt->GetArtBounds(group, &bounds));
+  geometry::FloatMatrix translate{};
+  geometry::FloatMatrix scale{};
+  if (!geometry::UnitSquareFit(bounds.left, bounds.top, bounds.right, bounds.bottom, &translate, &scale))
+    TELVAR_AI_CALL(kBadParameterErr);
+  const AIRealMatrix steps[3] = {ToAIRealMatrix(translate), ToAIRealMatrix(scale),
+                                 ToAIRealMatrix(art.Transformation())};
+  for (const AIRealMatrix& matrix : steps)
+    TELVAR_AI_CALL(sAITransformArt->TransformArt(group, &matrix, 1.0f, kTransformEverything));
+}
+
+} // namespace telvar_el
 
 // ---- Stretched edge ------------------------------------------------------------------------
 
@@ -445,126 +581,6 @@ void CopyFirstLine(AIArtHandle tile, const AIRasterRecord& record, const telvar_
 } // namespace
 
 namespace telvar_el {
-
-IllustratorArtCreator::IllustratorArtCreator() : topLayer(nullptr) {
-  const ai::UnicodeString title = FinishingLayerTitle();
-  const ai::UnicodeString tilde("~", kAIPlatformCharacterEncoding);
-
-  int32_t count = 0;
-  TELVAR_AI_CALL(sAILayer->CountLayers(&count));
-
-  auto candidate = [&](unsigned long n) {
-    ai::UnicodeString text = title;
-    if (n > 0) {
-      text.append(tilde);
-      text.append(ai::UnicodeString(std::to_string(n), kAIPlatformCharacterEncoding));
-    }
-    return text;
-  };
-  auto taken = [&](unsigned long n) {
-    const ai::UnicodeString wanted = candidate(n);
-    for (int32_t i = 0; i < count; ++i) {
-      AILayerHandle layer = nullptr;
-      TELVAR_AI_CALL(sAILayer->GetNthLayer(i, &layer));
-      ai::UnicodeString existing;
-      TELVAR_AI_CALL(sAILayer->GetLayerTitle(layer, existing));
-      if (existing == wanted) return true;
-    }
-    return false;
-  };
-  const unsigned long n =
-      geometry::FirstFreeTitleNumber(count > 0 ? static_cast<unsigned long>(count) : 0UL, taken);
-
-  AILayerHandle layer = nullptr;
-  TELVAR_AI_CALL(sAILayer->InsertLayer(nullptr, kPlaceAboveAll, &layer));
-  topLayer = layer;
-  TELVAR_AI_CALL(sAILayer->SetLayerTitle(topLayer, candidate(n)));
-}
-
-IllustratorArtCreator::~IllustratorArtCreator() {}
-
-void IllustratorArtCreator::SetMediaBox(const telvar_fl::Rect& box) const {
-  const AIRealRect rect = ToAIRealRect(box);
-  if (!(std::isfinite(rect.left) && std::isfinite(rect.top) && std::isfinite(rect.right) &&
-        std::isfinite(rect.bottom)))
-    TELVAR_AI_CALL(kBadParameterErr);
-  TELVAR_AI_CALL(sAIDocument->SetDocumentCropBox(&rect));
-}
-
-void IllustratorArtCreator::CreatePathArt(const telvar_fl::PathArt& art, telvar_fl::ProgressCallback*) const {
-  const AIRealRect rect = ToAIRealRect(art.BBox());
-  const telvar_fl::Color color = art.FillColor();
-  const AIArtHandle box = CreateBoxArt(rect, color, true, false);
-  MoveArtToLayer(box, FinishingLayer(topLayer, LayerType::Bleed));
-}
-
-void IllustratorArtCreator::CreateLineArt(const telvar_fl::LineArt& art, telvar_fl::ProgressCallback*) const {
-  const telvar_fl::Point p1 = art.Point1();
-  const telvar_fl::Point p2 = art.Point2();
-  AIPathSegment segments[2];
-  const AIRealPoint points[2] = {RealPoint(static_cast<AIReal>(p1.x), static_cast<AIReal>(p1.y)),
-                                 RealPoint(static_cast<AIReal>(p2.x), static_cast<AIReal>(p2.y))};
-  for (int i = 0; i < 2; ++i) {
-    segments[i].p = points[i];
-    segments[i].in = points[i];
-    segments[i].out = points[i];
-    segments[i].corner = false;
-  }
-  const AIReal thickness = static_cast<AIReal>(art.Thickness());
-
-  // White under black: the mark shows on dark and light bleed alike. The mark's own
-  // colour is not used.
-  AIStrokeStyle white = EmptyStrokeStyle();
-  white.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::CMYK, {0.0, 0.0, 0.0, 0.0}));
-  white.width = thickness;
-  CreateMarkStroke(segments, white, FinishingLayer(topLayer, LayerType::Marks));
-
-  AIStrokeStyle black = EmptyStrokeStyle();
-  black.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::CMYK, {0.0, 0.0, 0.0, 1.0}));
-  black.width = thickness;
-  black.dash.length = 2;
-  black.dash.offset = 0.0f;
-  black.dash.array[0] = 4.0f;
-  black.dash.array[1] = 4.0f;
-  CreateMarkStroke(segments, black, FinishingLayer(topLayer, LayerType::Marks));
-}
-
-void IllustratorArtCreator::CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& art,
-                                               telvar_fl::ProgressCallback*) const {
-  AILayerHandle grommet = nullptr;
-  TELVAR_AI_CALL(
-      sAILayer->InsertLayer(FinishingLayer(topLayer, LayerType::Grommets), kPlaceInsideOnTop, &grommet));
-  TELVAR_AI_CALL(
-      sAILayer->SetLayerTitle(grommet, ai::UnicodeString("<Grommet>", kAIPlatformCharacterEncoding)));
-  AIArtHandle group = nullptr;
-  TELVAR_AI_CALL(sAIArt->GetFirstArtOfLayer(grommet, &group));
-
-  AIPathStyle white = EmptyPathStyle();
-  white.fillPaint = true;
-  white.resolution = 300.0f;
-  AIPathStyle ink = white;
-  white.fill.color = telvar_fl::ToAIColor(telvar_fl::Color(telvar_fl::Color::RGB, {1.0, 1.0, 1.0}));
-  ink.fill.color = telvar_fl::ToAIColor(art.Color());
-
-  for (const geometry::GrommetShape& shape : geometry::kGrommetShapes) {
-    const AIArtHandle path = CreateGrommetShape(shape);
-    MoveArtToLayer(path, grommet);
-    TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(path, shape.ink ? &ink : &white));
-  }
-
-  // Fit the drawing onto the unit square, whatever size the host gave the shapes,
-  // then map the unit square onto the grommet's square in the document.
-  AIRealRect bounds{};
-  TELVAR_AI_CALL(sAIArt->GetArtBounds(group, &bounds));
-  geometry::FloatMatrix translate{};
-  geometry::FloatMatrix scale{};
-  if (!geometry::UnitSquareFit(bounds.left, bounds.top, bounds.right, bounds.bottom, &translate, &scale))
-    TELVAR_AI_CALL(kBadParameterErr);
-  const AIRealMatrix steps[3] = {ToAIRealMatrix(translate), ToAIRealMatrix(scale),
-                                 ToAIRealMatrix(art.Transformation())};
-  for (const AIRealMatrix& matrix : steps)
-    TELVAR_AI_CALL(sAITransformArt->TransformArt(group, &matrix, 1.0f, kTransformEverything));
-}
 
 void IllustratorArtCreator::CreateRenderedArt(const telvar_fl::RenderedArt& art,
                                               telvar_fl::ProgressCallback* progress) const {
