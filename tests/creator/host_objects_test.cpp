@@ -64,6 +64,7 @@ TEST_F(HostObjects, AFailedMakeOrReleaseRaisesTheHostsCode) {
 
   // A release on the path that goes on raises; the owner holds nothing afterwards.
   telvar_el::ScopedBlock block(16);
+  void* const memory = block.get();
   host.failFunction(kAIBlockSuite, 1, kCantHappenErr);
   try {
     block.Dispose();
@@ -73,6 +74,9 @@ TEST_F(HostObjects, AFailedMakeOrReleaseRaisesTheHostsCode) {
   }
   EXPECT_EQ(block.get(), nullptr);
   host.clearFailures();
+  // The host kept the block it refused to release; the test gives it back.
+  EXPECT_EQ(host.liveCount("block"), 1u);
+  EXPECT_EQ(sAIBlock->DisposeBlock(memory), kNoErr);
 }
 
 } // namespace
