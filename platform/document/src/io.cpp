@@ -1,6 +1,12 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,6 +36,12 @@ std::string num(double v) {
 
 std::string num(long v) {
   return std::to_string(v);
+}
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0); // the only way to read it is to set it
+  ::umask(mask);
+  return mask;
 }
 
 const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -772,24 +784,50 @@ std::string serializeDocument(const Document& document) {
   return Writer().write(document);
 }
 
+void replaceFile(const std::string& name, const std::string& bytes) {
+  auto failed = [&name](int error) {
+    return DocumentFileError("cannot write " + name + ": " + std::strerror(error));
+  };
+  // Through a symbolic link the file it names is replaced, not the link.
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr), &std::free);
+  const std::string path = resolved ? resolved.get() : name;
+  struct stat target {};
+  const bool exists = ::stat(path.c_str(), &target) == 0;
+  // A device or a pipe (/dev/full, /dev/stdout) is written in place: it cannot be replaced.
+  const bool inPlace = exists && !S_ISREG(target.st_mode);
+  std::string temp = inPlace ? path : path + ".XXXXXX";
+  const int fd = inPlace ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC) : ::mkstemp(temp.data());
+  if (fd < 0) throw failed(errno);
+  auto abandon = [&](int error) {
+    ::close(fd);
+    if (!inPlace) ::unlink(temp.c_str());
+    return failed(error);
+  };
+  if (!inPlace) {
+    // mkstemp makes the file private; the result gets the old file's mode, or the usual one.
+    mode_t mode = exists ? target.st_mode & 07777 : 0666 & ~currentUmask();
+    if (::fchmod(fd, mode) != 0) throw abandon(errno);
+  }
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw abandon(n < 0 ? errno : EIO);
+    done += std::size_t(n);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    if (!inPlace) ::unlink(temp.c_str());
+    throw failed(error);
+  }
+  if (!inPlace && std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw failed(error);
+  }
+}
+
 void saveDocument(const Document& document, const std::string& path) {
-  std::string text = serializeDocument(document);
-  // Written beside the target and renamed, so a failed save leaves the old file whole.
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw DocumentFileError("cannot write " + path);
-    out << text;
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      throw DocumentFileError("cannot write " + path);
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw DocumentFileError("cannot write " + path);
-  }
+  replaceFile(path, serializeDocument(document));
 }
 
 } // namespace edgehost

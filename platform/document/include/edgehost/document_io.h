@@ -24,6 +24,12 @@ std::unique_ptr<Document> parseDocument(const std::string& xml);
 std::unique_ptr<Document> loadDocument(const std::string& path);
 
 std::string serializeDocument(const Document& document);
+// Replaces the file as replaceFile does.
 void saveDocument(const Document& document, const std::string& path);
+
+// Writes the bytes into a new file beside path, every write and the close checked, and renames it
+// over path: a full disk or a file size limit leaves what was there whole and no partial file.
+// A device or pipe at path is written in place. Throws DocumentFileError with the reason.
+void replaceFile(const std::string& path, const std::string& bytes);
 
 } // namespace edgehost
