@@ -198,3 +198,48 @@ TEST_F(Render, AClippedLayerClipsItsArtAndItsSublayers) {
   expectPixel(img, 7, 7, 0, 0, 255);  // the sublayer's, bottom half
   expectPixel(img, 14, 7, 0, 0, 255); // the clip path itself is not painted
 }
+
+// Art at ±1e308 is finite, so valid, but far past what Qt's fixed-point rasteriser holds.
+TEST_F(Render, ArtFarPastThePictureIsDrawnWhereItMeetsIt) {
+  constexpr double kFar = 1e308;
+  Document doc;
+  doc.artboardSize = {20, 10};
+  Art* layer = doc.layerAt(0);
+  box(doc, layer, {-kFar, -kFar, kFar, 5}, Color::rgb(1, 0, 0)); // the lower half, and far beyond
+
+  Art* line = doc.newArt(ArtType::Path, Placement::InsideTop, layer); // across the upper half
+  line->segments = {Segment::straight({-kFar, 8}), Segment::straight({kFar, 8})};
+  line->style.strokePaint = true;
+  line->style.stroke.width = 2;
+  line->style.stroke.color = Color::rgb(0, 0, 1);
+
+  Art* clip = doc.newArt(ArtType::Group, Placement::InsideTop, layer); // clips x 15..20 and beyond
+  clip->clipGroup = true;
+  box(doc, clip, {0, 0, 20, 10}, Color::rgb(0, 1, 0));
+  Art* clipPath = box(doc, clip, {15, -kFar, kFar, kFar}, Color::gray(0));
+  clipPath->attributes |= kAttrClipPath;
+
+  for (double ppi : {72.0, 300.0}) {
+    SCOPED_TRACE(ppi);
+    const double k = ppi / 72;
+    QImage img = renderImage(doc, exact(ppi));
+    expectPixel(img, int(2 * k), int(8 * k), 255, 0, 0);  // the fill, from the left edge
+    expectPixel(img, int(12 * k), int(6 * k), 255, 0, 0); // up to y 5
+    expectPixel(img, int(12 * k), int(4 * k), 255, 255, 255);
+    expectPixel(img, int(1 * k), int(2 * k), 0, 0, 255); // the line from the left edge
+    expectPixel(img, int(14 * k), int(2.5 * k), 0, 0, 255);
+    expectPixel(img, int(17 * k), int(5 * k), 0, 255, 0); // inside the clip
+  }
+}
+
+TEST_F(Render, APictureTooLargeForAnyIntegerIsRefusedInWords) {
+  Document doc;
+  doc.cropBox = Rect{0, 0, 1e308, 1e308};
+  try {
+    renderImage(doc, exact());
+    FAIL() << "no error";
+  } catch (const RenderError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the picture would be 1e+308 by 1e+308 pixels; choose a lower resolution");
+  }
+}

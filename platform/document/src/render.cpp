@@ -1,15 +1,21 @@
 #include "edgehost/render.h"
 
+#include "far_art.h"
 #include "paint.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPen>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <unordered_set>
+
+#include "edgehost/document_io.h"
 
 namespace edgehost {
 
@@ -28,6 +34,14 @@ QPainterPath outline(const Art& path) {
   }
   out.setFillRule(path.style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
   return out;
+}
+
+// The outline to paint, closed for a fill when `close` asks (see far_art.h for `margin`).
+QPainterPath outlineOnPicture(const Art& path, const QPainter& p, bool close, double margin) {
+  if (auto far = clippedFarArt(path, p, close, margin)) return *far;
+  QPainterPath shape = outline(path);
+  if (close) shape.closeSubpath();
+  return shape;
 }
 
 std::optional<QColor> qcolor(const Color& c, const Palette& palette) {
@@ -214,11 +228,12 @@ class Painter {
       return;
     }
     p_.save();
-    QPainterPath shape = clip->type() == ArtType::Path ? outline(*clip) : QPainterPath();
+    QPainterPath shape =
+        clip->type() == ArtType::Path ? outlineOnPicture(*clip, p_, true, 0) : QPainterPath();
     if (clip->type() == ArtType::Group) {
       // A clipping group clips by the union of its paths.
       std::function<void(const Art&)> collect = [&](const Art& a) {
-        if (a.type() == ArtType::Path) shape.addPath(outline(a));
+        if (a.type() == ArtType::Path) shape.addPath(outlineOnPicture(a, p_, true, 0));
         for (const auto& k : a.children()) collect(*k);
       };
       collect(*clip);
@@ -234,16 +249,10 @@ class Painter {
     const PathStyle& st = art.style;
     if (st.clip || (art.attributes & kAttrClipPath))
       return; // a clip path outside a clip group paints nothing
-    QPainterPath shape = outline(art);
-    if (shape.isEmpty()) return;
-    if (st.fillPaint && art.closed) {
-      if (auto c = qcolor(st.fill.color, palette_)) p_.fillPath(shape, *c);
-    } else if (st.fillPaint && art.segments.size() > 2) {
-      // An open path fills as if closed.
-      QPainterPath closedShape = shape;
-      closedShape.closeSubpath();
-      if (auto c = qcolor(st.fill.color, palette_)) p_.fillPath(closedShape, *c);
-    }
+    if (art.segments.empty()) return;
+    // An open path fills as if closed.
+    if (st.fillPaint && (art.closed || art.segments.size() > 2))
+      if (auto c = qcolor(st.fill.color, palette_)) p_.fillPath(outlineOnPicture(art, p_, true, 0), *c);
     const StrokeStyle& s = st.stroke;
     if (st.strokePaint && s.width > 0) {
       auto c = qcolor(s.color, palette_);
@@ -260,7 +269,9 @@ class Painter {
         pen.setDashPattern(pattern);
         pen.setDashOffset(s.dashOffset / s.width);
       }
-      p_.strokePath(shape, pen);
+      // A miter reaches out by half the width times the miter limit at most.
+      const double reach = s.width * std::max(1.0, s.miterLimit);
+      p_.strokePath(outlineOnPicture(art, p_, false, reach), pen);
     }
   }
 
@@ -304,6 +315,26 @@ void paintChosenArt(QPainter& p, const Document& document, const std::vector<con
   painter.paintChosen(document.root(), std::unordered_set<const Art*>(chosen.begin(), chosen.end()));
 }
 
+namespace {
+
+// A size already checked in floating point, which may be far past any integer type.
+std::string pixelCount(double n) {
+  char text[32];
+  std::snprintf(text, sizeof text, n < 1e15 ? "%.0f" : "%.3g", n);
+  return text;
+}
+
+// Files for a person to look at: written like the document, so a failed write leaves no part.
+void writePicture(const std::string& path, const QByteArray& bytes) {
+  try {
+    replaceFile(path, bytes.toStdString());
+  } catch (const DocumentFileError& e) {
+    throw RenderError(e.what());
+  }
+}
+
+} // namespace
+
 QImage renderImage(const Document& document, const RenderOptions& options) {
   Rect area = options.area ? *options.area : document.pageBox();
   if (!(options.ppi > 0) || !std::isfinite(options.ppi)) throw RenderError("the resolution must be above 0");
@@ -311,7 +342,7 @@ QImage renderImage(const Document& document, const RenderOptions& options) {
   double w = std::ceil(area.width() * scale - 1e-9), h = std::ceil(area.height() * scale - 1e-9);
   if (!(w >= 1 && h >= 1)) throw RenderError("the area to render is empty");
   if (w * h > double(options.maxPixels))
-    throw RenderError("the picture would be " + std::to_string(long(w)) + " by " + std::to_string(long(h)) +
+    throw RenderError("the picture would be " + pixelCount(w) + " by " + pixelCount(h) +
                       " pixels; choose a lower resolution");
   QImage img(int(w), int(h), QImage::Format_ARGB32);
   img.fill(QColor::fromRgba(options.background));
@@ -322,15 +353,25 @@ QImage renderImage(const Document& document, const RenderOptions& options) {
   return img;
 }
 
-void renderPng(const Document& document, const std::string& path, const RenderOptions& options) {
-  QImage img = renderImage(document, options);
-  if (!img.save(QString::fromStdString(path), "PNG")) throw RenderError("cannot write " + path);
+QSize renderPng(const Document& document, const std::string& path, const RenderOptions& options) {
+  const QImage img = renderImage(document, options);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(img))
+    throw RenderError("cannot encode " + path + ": " + writer.errorString().toStdString());
+  writePicture(path, bytes);
+  return img.size();
 }
 
 void renderPdf(const Document& document, const std::string& path) {
   Rect page = document.pageBox();
   if (!(page.width() > 0 && page.height() > 0)) throw RenderError("the page is empty");
-  QPdfWriter pdf(QString::fromStdString(path));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
   pdf.setResolution(72);
   pdf.setPageSize(
       QPageSize(QSizeF(page.width(), page.height()), QPageSize::Point, QString(), QPageSize::ExactMatch));
@@ -340,7 +381,8 @@ void renderPdf(const Document& document, const std::string& path) {
   if (!p.begin(&pdf)) throw RenderError("cannot write " + path);
   p.setRenderHint(QPainter::Antialiasing, true);
   paintDocument(p, document, page, 1.0, 300.0 / 72); // transparent art at 300 pixels per inch
-  p.end();
+  if (!p.end()) throw RenderError("cannot write " + path);
+  writePicture(path, bytes);
 }
 
 } // namespace edgehost
