@@ -354,6 +354,44 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
   return answer == kNoErr ? 0 : 1;
 }
 
+namespace {
+
+// The same file: one that exists under both names (links included), or one name for a file
+// still to be made.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
+  auto normal = [](const std::string& path) {
+    std::error_code e;
+    fs::path absolute = fs::absolute(path, e);
+    fs::path canonical = fs::weakly_canonical(absolute, e);
+    return e ? absolute.lexically_normal() : canonical;
+  };
+  return normal(a) == normal(b);
+}
+
+} // namespace
+
+void CheckOutputPaths(const DocumentOptions& options, const std::vector<NamedPath>& moreOutputs) {
+  std::vector<NamedPath> inputs{{"--open", options.open}};
+  for (const std::string& file : options.paramFiles) inputs.push_back({"--params", file});
+  std::vector<NamedPath> outputs{{"--save", options.save}, {"--png", options.png}, {"--pdf", options.pdf}};
+  outputs.insert(outputs.end(), moreOutputs.begin(), moreOutputs.end());
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const NamedPath& out = outputs[i];
+    if (out.path.empty()) continue;
+    for (const NamedPath& in : inputs)
+      if (!in.path.empty() && !(out.option == "--save" && in.option == "--open") &&
+          SameFile(out.path, in.path))
+        throw std::runtime_error(out.option + " " + out.path + " would write over the file of " + in.option);
+    for (std::size_t j = 0; j < i; ++j)
+      if (!outputs[j].path.empty() && SameFile(out.path, outputs[j].path))
+        throw std::runtime_error(outputs[j].option + " and " + out.option + " name the same file " +
+                                 out.path);
+  }
+}
+
 int WriteResults(const DocumentOptions& options) {
   if (options.save.empty() && options.png.empty() && options.pdf.empty()) return 0;
   const Document* doc = CurrentDocument();
@@ -382,10 +420,9 @@ int WriteResults(const DocumentOptions& options) {
       RenderOptions render;
       render.ppi = options.ppi;
       render.area = options.area;
-      renderPng(*doc, options.png, render);
-      QImage check(QString::fromStdString(options.png));
-      std::printf("rendered %s (%d by %d pixels at %s ppi)\n", options.png.c_str(), check.width(),
-                  check.height(), ShortNumber(options.ppi).c_str());
+      const QSize size = renderPng(*doc, options.png, render);
+      std::printf("rendered %s (%d by %d pixels at %s ppi)\n", options.png.c_str(), size.width(),
+                  size.height(), ShortNumber(options.ppi).c_str());
     }
     if (!options.pdf.empty()) {
       renderPdf(*doc, options.pdf);

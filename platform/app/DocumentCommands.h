@@ -43,6 +43,16 @@ int OpenDocumentFile(const DocumentOptions& options);
 int RunFinishing(Host& host, const DocumentOptions& options);
 int WriteResults(const DocumentOptions& options);
 
+// A file the run reads or writes, and the option that named it.
+struct NamedPath {
+  std::string option;
+  std::string path; // empty: not given
+};
+// Refuses (std::runtime_error) a run that would write a result over a file it reads or over
+// another of its results: a picture over the opened document, or the PNG and the PDF into one
+// file. Saving the document over the file it was opened from is what --save is for.
+void CheckOutputPaths(const DocumentOptions& options, const std::vector<NamedPath>& moreOutputs);
+
 // What a run did, printed the same after --finish and after a menu command: the progress the
 // host's bar showed, a cancel, and how the current document changed. Made before the run: it
 // clears the progress record, has the user cancel at update cancelAt (0: never) until it is

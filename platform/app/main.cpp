@@ -3,6 +3,8 @@
 //
 // main parses the command line into Options and then runs the named steps of Run in order; each
 // step answers an exit status, and the first failure is the one the program ends with.
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,18 +58,29 @@ const char* kUsage =
     "  --timer NAME        fire the timer of this name\n"
     "  --notify TYPE       send a notifier message of this type\n"
     "  --play N            play recorded action step N (from 0) back\n"
+    "  --fail-call SUITE#N[+SKIP]  make the host's suite function N answer 'CANT' once, after SKIP\n"
+    "                      good calls (default 0), to see how the plug-in copes, e.g.\n"
+    "                      \"AI Art Suite#0+5\"\n"
     "  -q, --quiet         do not list what the plug-in registered\n"
     "  --live-objects      after the messages, count the host objects still alive that a plug-in\n"
     "                      makes for a while: art sets, memory blocks, style parsers, and art that\n"
     "                      no document holds\n"
     "\n"
-    "Exit status: 0 success; 1 a message answered an error; 2 bad usage (also a disabled menu item, a\n"
-    "dialog nobody could work, a dialog script that failed); 3 the bundle did not load or start.\n";
+    "Exit status: 0 success; 1 a message answered an error or a result could not be written (after\n"
+    "a failed run nothing is written); 2 bad usage (also a disabled menu item, a dialog nobody could\n"
+    "work, a dialog script that failed); 3 the bundle did not load or start.\n";
 
 // One message to deliver: the option that asked for it ("--menu", ...) and its value.
 struct Message {
   std::string option;
   std::string name;
+};
+
+// A host call to fail: suite function `index` answers 'CANT' once, after `skip` good calls.
+struct FailCall {
+  std::string suite;
+  int index = 0;
+  int skip = 0;
 };
 
 // Everything the command line says, before anything runs.
@@ -83,6 +96,7 @@ struct Options {
   std::string saveSteps;
   std::string prefsFile;
   std::vector<edgehost::app::PreferenceSetting> prefs; // in the order given
+  std::vector<FailCall> failCalls;
 };
 
 // Keeps the first failure: a later step's status never hides an earlier one.
@@ -94,6 +108,29 @@ void Keep(int& status, int next) {
 
 bool IsMessageOption(const std::string& arg) {
   return arg == "--menu" || arg == "--update" || arg == "--timer" || arg == "--notify" || arg == "--play";
+}
+
+FailCall ParseFailCall(const std::string& text) {
+  const auto hash = text.rfind('#');
+  const auto plus = text.find('+', hash == std::string::npos ? 0 : hash);
+  FailCall call;
+  char* end = nullptr;
+  if (hash != std::string::npos && hash > 0) {
+    call.suite = text.substr(0, hash);
+    const std::string index =
+        text.substr(hash + 1, plus == std::string::npos ? std::string::npos : plus - hash - 1);
+    const long n = std::strtol(index.c_str(), &end, 10);
+    bool good = !index.empty() && *end == '\0' && n >= 0 && n < 1000;
+    call.index = int(n);
+    if (good && plus != std::string::npos) {
+      const std::string skip = text.substr(plus + 1);
+      const long k = std::strtol(skip.c_str(), &end, 10);
+      good = !skip.empty() && *end == '\0' && k >= 0 && k <= INT32_MAX;
+      call.skip = int(k);
+    }
+    if (good) return call;
+  }
+  throw std::runtime_error("--fail-call takes SUITE#N or SUITE#N+SKIP, e.g. \"AI Art Suite#0+5\"");
 }
 
 // Fills options from the command line. Answers -1 to go on, or the status to exit with at once
@@ -131,6 +168,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         } catch (const std::exception& e) {
           throw std::runtime_error("--pref " + text + ": " + e.what());
         }
+      } else if (arg == "--fail-call") {
+        options.failCalls.push_back(ParseFailCall(value("--fail-call")));
       } else if (IsMessageOption(arg)) {
         options.messages.push_back({arg, value(arg.c_str())});
       } else if (edgehost::app::ParseDocumentOption(arg, value, options.documents)) {
@@ -154,6 +193,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (!options.saveSteps.empty() && !options.record) {
     std::fprintf(stderr, "edgeloft-host: --save-steps needs --record\n");
+    return kExitUsage;
+  }
+  try {
+    edgehost::app::CheckOutputPaths(options.documents, {{"--save-steps", options.saveSteps}});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
     return kExitUsage;
   }
   return -1;
@@ -238,6 +283,12 @@ int StartPlugin(edgehost::Host& host, const Options& options) {
   FlushAlerts(host);
   if (!options.quiet) List(host);
   return kExitOk;
+}
+
+// After start-up, so that only the messages and the run meet the failures.
+void InjectFailures(edgehost::Host& host, const Options& options) {
+  for (const FailCall& call : options.failCalls)
+    host.failFunction(call.suite, call.index, kCantHappenErr, call.skip, 1);
 }
 
 int OpenDocument(const Options& options) {
@@ -354,6 +405,14 @@ int WriteResults(const Options& options) {
   return written == 2 ? kExitUsage : kExitPluginError;
 }
 
+// A failed run may leave part of its work in the document; writing that would replace the
+// user's file with a half-finished one.
+void WriteNothing(const Options& options) {
+  const edgehost::app::DocumentOptions& d = options.documents;
+  if (d.save.empty() && d.png.empty() && d.pdf.empty()) return;
+  std::fprintf(stderr, "edgeloft-host: the run failed: nothing is written (--save, --png, --pdf)\n");
+}
+
 int ShutDown(edgehost::Host& host) {
   ASErr down = host.shutdown();
   FlushAlerts(host);
@@ -371,12 +430,17 @@ int Run(const Options& options) {
   edgehost::Host host;
   if (int loaded = LoadPreferences(host, options)) return loaded;
   if (int started = StartPlugin(host, options)) return started;
+  InjectFailures(host, options);
   int status = OpenDocument(options);
   if (status == kExitOk) status = DeliverMessages(host, options);
   if (status == kExitOk) status = Finish(host, options);
+  const bool ran = status == kExitOk;
   Keep(status, ReportRecording(host, options));
   ReportLiveObjects(host, options);
-  Keep(status, WriteResults(options));
+  if (ran)
+    Keep(status, WriteResults(options));
+  else
+    WriteNothing(options);
   Keep(status, ShutDown(host));
   Keep(status, SavePreferences(host, options));
   return status;
@@ -385,6 +449,8 @@ int Run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write should fail and be reported, not end the program unseen.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   int parsed = ParseOptions(argc, argv, options);
   if (parsed >= 0) return parsed;
