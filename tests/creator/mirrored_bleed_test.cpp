@@ -555,7 +555,11 @@ TEST_F(MirroredBleed, BothPhasesReportAtTheStepOfTheGatheredGroups) {
 }
 
 TEST_F(MirroredBleed, ACancelAtAnyUpdateLeavesTheDocumentAsItWasWithNothingLeftInTheHost) {
-  Open(PosterLike());
+  // With images to cut and one to make upright, so that blocks and rasterizations are under way.
+  Document doc = PosterLike();
+  Image(doc, doc.layerAt(0), 95, 508, 20, 8, 24, 1, "Across the left edge");
+  Image(doc, doc.layerAt(0), 114, 640, 10, 10, 32, 2, "Flipped")->rasterMatrix = {-1, 0, 0, 1, 114, 640};
+  Open(doc);
   const Document before = Doc();
   Execute(MirroredParams());
   const int updates = edgehost::Progress().cancelTests;

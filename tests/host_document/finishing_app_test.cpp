@@ -94,3 +94,27 @@ TEST_F(FinishingApp, CancelAtTheFirstAMiddleAndTheLastUpdateLeavesTheDocumentAsI
     EXPECT_EQ(Document::describeDifference(*edgehost::loadDocument(saved), *original), "");
   }
 }
+
+TEST_F(FinishingApp, AMirroredPosterLeavesNothingBehindAndReloadsToTheSamePicture) {
+  Result r = RunHost("--open '" + Sample("poster.xml") + "' --params '" + Sample("finishing.params") +
+                     "' --set bleed_fill_style=1 --finish --live-objects --save '" + Out("mirrored.xml") +
+                     "' --png '" + Out("finished.png") + "' --ppi 50");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("finishing: 0"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("live host objects: 0 art sets, 0 memory blocks, 0 style parsers, 0 art outside"),
+            std::string::npos)
+      << r.output;
+  const auto finished = edgehost::loadDocument(Out("mirrored.xml"));
+  std::vector<std::string> bands;
+  for (auto* l = Document::firstChildLayer(finished->layerAt(0)); l; l = Document::nextLayer(l))
+    if (l->layer().title == "Bleed")
+      for (auto* band = Document::firstChildLayer(l); band; band = Document::nextLayer(band))
+        bands.push_back(band->layer().title);
+  EXPECT_EQ(bands, std::vector<std::string>(8, "<Group>"));
+
+  Result again = RunHost("--open '" + Out("mirrored.xml") + "' --png '" + Out("reloaded.png") + "' --ppi 50");
+  ASSERT_EQ(again.status, 0) << again.output;
+  const QImage before(QString::fromStdString(Out("finished.png")));
+  ASSERT_FALSE(before.isNull());
+  EXPECT_TRUE(before == QImage(QString::fromStdString(Out("reloaded.png"))));
+}
