@@ -647,8 +647,9 @@ void FinishDialog::addTrimMarksClicked() {
   enableOKButton();
 }
 
-void FinishDialog::displayUnitsChanged(int index) {
-  setDisplayUnits(index >= 0 && index < kDefaultUnitsIndex ? kUnitsOfIndex[index] : defaultUnits);
+// The argument is the chosen item's index.
+void FinishDialog::displayUnitsChanged(int value) {
+  setDisplayUnits(value >= 0 && value < kDefaultUnitsIndex ? kUnitsOfIndex[value] : defaultUnits);
 }
 
 void FinishDialog::setDisplayUnits(telvar_fl::units units) {

@@ -97,7 +97,7 @@ class FinishDialog : public telvar::plugin::IllustratorMacDialog {
   void bleedLockClicked();
   void leftRightLockClicked();
   void topBottomLockClicked();
-  void displayUnitsChanged(int index);
+  void displayUnitsChanged(int value);
   void saveDefaultsClicked();
 
  private:

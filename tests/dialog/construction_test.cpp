@@ -40,7 +40,7 @@ TEST(FinishDialogMeta, DeclaresItsTwentyNineSlotsInOrderWithTheirParameterNames)
                                   "bleedLockClicked()",
                                   "leftRightLockClicked()",
                                   "topBottomLockClicked()",
-                                  "displayUnitsChanged(int index)",
+                                  "displayUnitsChanged(int value)",
                                   "saveDefaultsClicked()"};
   const QMetaObject& meta = FinishDialog::staticMetaObject;
   EXPECT_STREQ(meta.className(), "FinishDialog");
