@@ -402,23 +402,21 @@ void Document::reorder(Art* art, Placement placement, Art* reference) {
 Art* Document::duplicate(const Art* art, Placement placement, Art* reference) {
   checkAlive(art, "art");
   std::unique_ptr<Art> copy = art->clone();
-  // Layer groups of the copy become plain groups that keep how the layer showed.
-  struct Strip {
-    static void run(Art* a) {
-      if (a->layer_) {
-        if (!a->layer_->visible) a->attributes |= kAttrHidden;
-        if (a->layer_->locked) a->attributes |= kAttrLocked;
-        a->name = a->layer_->title;
-        a->layer_.reset();
-      }
-      for (const auto& child : a->children_) run(child.get());
-    }
-  };
-  Strip::run(copy.get());
+  unlayer(copy.get());
   renumber(copy.get());
   Art* raw = copy.get();
   insert(std::move(copy), placement, reference);
   return raw;
+}
+
+void Document::unlayer(Art* a) {
+  if (a->layer_) {
+    if (!a->layer_->visible) a->attributes |= kAttrHidden;
+    if (a->layer_->locked) a->attributes |= kAttrLocked;
+    a->name = a->layer_->title;
+    a->layer_.reset();
+  }
+  for (const auto& child : a->children_) unlayer(child.get());
 }
 
 void Document::remove(Art* art) {

@@ -273,6 +273,7 @@ class Art {
 
  private:
   friend class Document;
+  friend class TransparencyFlattener;
   friend std::unique_ptr<Art> expandedAppearance(const Art& art);
   ArtType type_;
   ObjectId id_ = 0;
@@ -356,6 +357,10 @@ class Document {
   std::size_t objectCount() const;
 
  private:
+  friend class TransparencyFlattener;
+  // Turns the layer groups of a tree outside the document into plain groups that keep how the
+  // layers showed: hidden and locked as attributes, the title as the name.
+  static void unlayer(Art* tree);
   void insert(std::unique_ptr<Art> art, Placement placement, Art* reference);
   std::unique_ptr<Art> detach(Art* art);
   void index(Art* art);
