@@ -2,26 +2,18 @@
 // look as it did, at the asked resolution under the cap.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <array>
 #include <cmath>
 
 #include "edgehost/flatten.h"
 #include "edgehost/rasterize.h"
 #include "edgehost/render.h"
+#include "picture_support.h"
 
 using namespace edgehost;
+using test::box;
 
 namespace {
-
-Art* box(Document& doc, Art* into, Rect r, Color fill) {
-  Art* a = doc.newArt(ArtType::Path, Placement::InsideTop, into);
-  a->segments = rectSegments(r, false);
-  a->closed = true;
-  a->style.fillPaint = true;
-  a->style.fill.color = fill;
-  return a;
-}
 
 // Channels of one pixel, each within 1 of what is expected (fading rounds once either way).
 template <std::size_t N>
@@ -29,20 +21,8 @@ void expectChannels(const std::uint8_t* p, std::array<int, N> expected) {
   for (std::size_t i = 0; i < N; ++i) EXPECT_NEAR(p[i], expected[i], 1) << "channel " << i;
 }
 
-class Flatten : public ::testing::Test {
+class Flatten : public test::PictureTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "flatten_test";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-  }
-  static RenderOptions exact() {
-    RenderOptions o;
-    o.antialias = false;
-    return o;
-  }
-
   // A 20 by 10 page. Layer "Art": an opaque red box over x 0..10 at the bottom, a blue box at half
   // opacity over x 5..15 above it, a green box over x 15..20 masked by a gray box of level 0.5,
   // and a hidden box; layer "Out" below it, empty, takes the flattened art.

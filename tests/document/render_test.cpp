@@ -8,19 +8,12 @@
 #include <sstream>
 
 #include "edgehost/render.h"
+#include "picture_support.h"
 
 using namespace edgehost;
+using test::box;
 
 namespace {
-
-Art* box(Document& doc, Art* into, Rect r, Color fill) {
-  Art* a = doc.newArt(ArtType::Path, Placement::InsideTop, into);
-  a->segments = rectSegments(r, false);
-  a->closed = true;
-  a->style.fillPaint = true;
-  a->style.fill.color = fill;
-  return a;
-}
 
 // A 20 by 10 point page:
 //   x 0..5 red (CMYK 0 1 1 0), x 5..10 bottom half a custom cyan at half tint, the rest gray;
@@ -61,30 +54,7 @@ Document testDocument() {
   return doc;
 }
 
-class Render : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "render_test";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-  }
-  static QGuiApplication* app_;
-  static RenderOptions exact(double ppi = 72) {
-    RenderOptions o;
-    o.ppi = ppi;
-    o.antialias = false;
-    return o;
-  }
-};
-QGuiApplication* Render::app_ = nullptr;
-
-void expectPixel(const QImage& img, int x, int y, int r, int g, int b) {
-  QRgb p = img.pixel(x, y);
-  EXPECT_NEAR(qRed(p), r, 1) << "at " << x << "," << y;
-  EXPECT_NEAR(qGreen(p), g, 1) << "at " << x << "," << y;
-  EXPECT_NEAR(qBlue(p), b, 1) << "at " << x << "," << y;
-}
+class Render : public test::PictureTest {};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // Opacity, opacity masks and appearances in the model, the file and the pictures.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <cmath>
 #include <limits>
@@ -12,40 +11,14 @@
 
 #include "edgehost/document_io.h"
 #include "edgehost/render.h"
+#include "picture_support.h"
 
 using namespace edgehost;
+using test::box;
 
 namespace {
 
-Art* box(Document& doc, Art* into, Rect r, Color fill) {
-  Art* a = doc.newArt(ArtType::Path, Placement::InsideTop, into);
-  a->segments = rectSegments(r, false);
-  a->closed = true;
-  a->style.fillPaint = true;
-  a->style.fill.color = fill;
-  return a;
-}
-
-class Transparency : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "transparency_test";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-  }
-  static RenderOptions exact() {
-    RenderOptions o;
-    o.antialias = false;
-    return o;
-  }
-  static void expectPixel(const QImage& img, int x, int y, int r, int g, int b) {
-    QRgb p = img.pixel(x, y);
-    EXPECT_NEAR(qRed(p), r, 1) << "at " << x << "," << y;
-    EXPECT_NEAR(qGreen(p), g, 1) << "at " << x << "," << y;
-    EXPECT_NEAR(qBlue(p), b, 1) << "at " << x << "," << y;
-  }
-};
+class Transparency : public test::PictureTest {};
 
 // A 20 by 10 page: a red box over the whole page, masked by a white box over its left half and
 // a gray one over x 10..15; a blue box at half opacity over x 15..20 on top.
