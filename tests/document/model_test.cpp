@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "edgehost/document.h"
@@ -95,6 +96,65 @@ TEST(DocumentModel, AboveAllArtGoesOnTopOfTheCurrentLayer) {
   doc.reorder(a, Placement::InsideTop, upper);
   EXPECT_EQ(a->parent(), upper);
   EXPECT_EQ(lower->children().size(), 2u);
+}
+
+// A group's members keep their places as art goes in at either end, beside any member, and
+// leaves from anywhere: checked against a plain list after every step, indexes and sibling
+// layers included.
+TEST(DocumentModel, MembersStayInOrderThroughPlacementsMovesAndRemovals) {
+  Document doc;
+  Art* layer = doc.layerAt(0);
+  std::vector<Art*> expected;
+  unsigned seed = 7;
+  auto next = [&seed](std::size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::size_t>((seed >> 8) % n);
+  };
+  for (int step = 0; step < 600; ++step) {
+    const std::size_t n = expected.size();
+    const std::size_t choice = next(step < 400 ? 6 : 8);
+    if (choice == 0 || n == 0) {
+      expected.insert(expected.begin(), doc.newArt(ArtType::Path, Placement::InsideTop, layer));
+    } else if (choice == 1) {
+      expected.push_back(doc.insertLayer(layer, Placement::InsideBottom));
+    } else if (choice == 2 || choice == 3) {
+      const std::size_t at = next(n);
+      const bool above = choice == 2;
+      Art* made = doc.newArt(ArtType::Group, above ? Placement::Above : Placement::Below, expected[at]);
+      expected.insert(expected.begin() + static_cast<long>(at + (above ? 0 : 1)), made);
+    } else if (choice == 4) { // a move inside the group: out of its place, then beside another
+      Art* moved = expected[next(n)];
+      expected.erase(std::find(expected.begin(), expected.end(), moved));
+      if (expected.empty()) {
+        doc.reorder(moved, Placement::InsideTop, layer);
+        expected.push_back(moved);
+      } else {
+        const std::size_t at = next(expected.size());
+        doc.reorder(moved, Placement::Above, expected[at]);
+        expected.insert(expected.begin() + static_cast<long>(at), moved);
+      }
+    } else {
+      const std::size_t at = next(n);
+      doc.remove(expected[at]);
+      expected.erase(expected.begin() + static_cast<long>(at));
+    }
+    ASSERT_EQ(layer->children().size(), expected.size()) << "step " << step;
+    std::vector<Art*> sublayers;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(layer->children()[i].get(), expected[i]) << "step " << step << ", member " << i;
+      ASSERT_EQ(expected[i]->indexInParent(), static_cast<int>(i)) << "step " << step;
+      if (expected[i]->isLayer()) sublayers.push_back(expected[i]);
+    }
+    std::vector<Art*> walked;
+    for (Art* l = Document::firstChildLayer(layer); l; l = Document::nextLayer(l)) walked.push_back(l);
+    ASSERT_EQ(walked, sublayers) << "step " << step;
+  }
+  const Document copy(doc);
+  const Art* copied = copy.layerAt(0);
+  for (std::size_t i = 0; i < copied->children().size(); ++i) {
+    EXPECT_EQ(copied->children()[i]->parent(), copied);
+    EXPECT_EQ(copied->children()[i]->indexInParent(), static_cast<int>(i)) << "a copy's member " << i;
+  }
 }
 
 TEST(DocumentModel, RefusedPlacementsChangeNothing) {

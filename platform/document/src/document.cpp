@@ -93,10 +93,72 @@ Art::~Art() {
 
 int Art::indexInParent() const {
   if (!parent_) return -1;
-  const auto& kids = parent_->children_;
-  for (std::size_t i = 0; i < kids.size(); ++i)
-    if (kids[i].get() == this) return static_cast<int>(i);
-  return -1;
+  return static_cast<int>(parent_->children_.indexOf(*this));
+}
+
+// ---------------------------------------------------------------------------------------------
+// GroupMembers
+
+GroupMembers::~GroupMembers() = default;
+
+std::size_t GroupMembers::indexOf(const Art& member) const {
+  return member.slot_ - head_;
+}
+
+// Room in front as large as the members, so that putting art in front costs constant time on
+// average, as appending does.
+void GroupMembers::makeRoomInFront() {
+  const std::size_t room = std::max<std::size_t>(4, size());
+  Storage grown(room + size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    grown[room + i] = std::move(slots_[head_ + i]);
+    grown[room + i]->slot_ = room + i;
+  }
+  slots_ = std::move(grown);
+  head_ = room;
+}
+
+void GroupMembers::insert(std::size_t at, std::unique_ptr<Art> art) {
+  const std::size_t n = size();
+  if (at < n / 2 || (at == 0 && n > 0)) { // the members in front of it move one slot forward
+    if (head_ == 0) makeRoomInFront();
+    for (std::size_t i = head_; i < head_ + at; ++i) {
+      slots_[i - 1] = std::move(slots_[i]);
+      slots_[i - 1]->slot_ = i - 1;
+    }
+    --head_;
+  } else { // those behind it move one slot back
+    slots_.emplace_back();
+    for (std::size_t i = slots_.size() - 1; i > head_ + at; --i) {
+      slots_[i] = std::move(slots_[i - 1]);
+      slots_[i]->slot_ = i;
+    }
+  }
+  art->slot_ = head_ + at;
+  slots_[head_ + at] = std::move(art);
+}
+
+std::unique_ptr<Art> GroupMembers::take(std::size_t at) {
+  const std::size_t n = size();
+  std::unique_ptr<Art> art = std::move(slots_[head_ + at]);
+  if (at < n / 2) {
+    for (std::size_t i = head_ + at; i > head_; --i) {
+      slots_[i] = std::move(slots_[i - 1]);
+      slots_[i]->slot_ = i;
+    }
+    ++head_;
+  } else {
+    for (std::size_t i = head_ + at; i + 1 < slots_.size(); ++i) {
+      slots_[i] = std::move(slots_[i + 1]);
+      slots_[i]->slot_ = i;
+    }
+    slots_.pop_back();
+  }
+  if (empty()) {
+    slots_.clear();
+    head_ = 0;
+  }
+  return art;
 }
 
 std::unique_ptr<Art> Art::clone() const {
@@ -118,7 +180,6 @@ std::unique_ptr<Art> Art::clone() const {
   copy->raster = raster;
   copy->rasterMatrix = rasterMatrix;
   copy->pixels = pixels;
-  copy->children_.reserve(children_.size());
   for (const auto& child : children_) {
     copy->children_.push_back(child->clone());
     copy->children_.back()->parent_ = copy.get();
@@ -260,12 +321,9 @@ Art* Document::firstChildLayer(const Art* layer) {
 
 Art* Document::nextLayer(const Art* layer) {
   if (!layer || !layer->parent_) return nullptr;
-  const auto& kids = layer->parent_->children_;
-  bool seen = false;
-  for (const auto& child : kids) {
-    if (seen && child->isLayer()) return child.get();
-    if (child.get() == layer) seen = true;
-  }
+  const GroupMembers& kids = layer->parent_->children_;
+  for (std::size_t i = kids.indexOf(*layer) + 1; i < kids.size(); ++i)
+    if (kids[i]->isLayer()) return kids[i].get();
   return nullptr;
 }
 
@@ -337,15 +395,12 @@ void Document::insert(std::unique_ptr<Art> art, Placement placement, Art* refere
   if (isInside(parent, art.get())) throw DocumentError("an object cannot be placed inside itself");
   art->parent_ = parent;
   Art* raw = art.get();
-  parent->children_.insert(parent->children_.begin() + static_cast<long>(at), std::move(art));
+  parent->children_.insert(at, std::move(art));
   index(raw);
 }
 
 std::unique_ptr<Art> Document::detach(Art* art) {
-  auto& kids = art->parent_->children_;
-  auto it = std::find_if(kids.begin(), kids.end(), [&](const auto& p) { return p.get() == art; });
-  std::unique_ptr<Art> owned = std::move(*it);
-  kids.erase(it);
+  std::unique_ptr<Art> owned = art->parent_->children_.take(art->parent_->children_.indexOf(*art));
   unindex(art);
   art->parent_ = nullptr;
   return owned;
@@ -471,7 +526,7 @@ std::unique_ptr<Art> expandedAppearance(const Art& art) {
   auto group = std::make_unique<Art>(ArtType::Group);
   auto add = [&](std::unique_ptr<Art> a) {
     a->parent_ = group.get();
-    group->children_.insert(group->children_.begin(), std::move(a)); // each on top of the last
+    group->children_.insert(0, std::move(a)); // each on top of the last
   };
   // A plain copy of art: no name, attributes, opacity, appearance or mask, and, for a path, only
   // the paint of the given field.

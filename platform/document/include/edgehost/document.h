@@ -217,6 +217,44 @@ struct LayerInfo {
 using ObjectId = std::uint64_t;
 
 class Document;
+class Art;
+
+// The members of a group, front to back, in one array with room kept in front of the first. Each
+// member knows its slot, so finding where a member stands and putting art at either end cost the
+// same however many siblings it has; art put between two members moves those on the shorter
+// side. Only the document model changes them (Art::children() hands out a const view).
+class GroupMembers {
+ public:
+  using Storage = std::vector<std::unique_ptr<Art>>;
+  using const_iterator = Storage::const_iterator;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  GroupMembers() = default;
+  GroupMembers(const GroupMembers&) = delete;
+  GroupMembers& operator=(const GroupMembers&) = delete;
+  ~GroupMembers();
+
+  std::size_t size() const { return slots_.size() - head_; }
+  bool empty() const { return size() == 0; }
+  const std::unique_ptr<Art>& operator[](std::size_t i) const { return slots_[head_ + i]; }
+  const std::unique_ptr<Art>& front() const { return slots_[head_]; }
+  const std::unique_ptr<Art>& back() const { return slots_.back(); }
+  const_iterator begin() const { return slots_.begin() + static_cast<long>(head_); }
+  const_iterator end() const { return slots_.end(); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+  // Where a member stands (0 in front); the art must be one of these members.
+  std::size_t indexOf(const Art& member) const;
+  void insert(std::size_t at, std::unique_ptr<Art> art);
+  void push_back(std::unique_ptr<Art> art) { insert(size(), std::move(art)); }
+  std::unique_ptr<Art> take(std::size_t at);
+
+ private:
+  void makeRoomInFront();
+  Storage slots_; // [0, head_) empty, then the members
+  std::size_t head_ = 0;
+};
 
 // One object of the art tree. Which members matter depends on the type: groups have children,
 // a clip flag and (for a layer's art group) the layer; paths have segments, closed flag and
@@ -234,7 +272,7 @@ class Art {
   bool isLayer() const { return layer_.has_value(); }
   bool isGroup() const { return type_ == ArtType::Group; }
 
-  const std::vector<std::unique_ptr<Art>>& children() const { return children_; }
+  const GroupMembers& children() const { return children_; }
   int indexInParent() const;
 
   // Layer (only for a layer's art group).
@@ -281,7 +319,9 @@ class Art {
   Art* owner_ = nullptr;
   std::unique_ptr<Art> mask_;
   std::optional<LayerInfo> layer_;
-  std::vector<std::unique_ptr<Art>> children_;
+  GroupMembers children_;
+  std::size_t slot_ = 0; // in the parent's GroupMembers, which keeps it
+  friend class GroupMembers;
 };
 
 // Placement of a new or moved object relative to a reference object.
