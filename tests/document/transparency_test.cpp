@@ -281,3 +281,21 @@ TEST_F(Transparency, ABandWithAClippedLayerNamesAMaskAndAnAppearanceSavesAndRelo
   expectPixel(exactPicture, 15, 40, 153, 191, 242); // its bottom at half opacity
   expectPixel(exactPicture, 25, 50, 255, 255, 255); // right of the band: clipped away
 }
+
+TEST_F(Transparency, AFileMayAskForAtMost4096CopiesOfOneObject) {
+  std::string effects; // 8 by 8 copies
+  for (int i = 0; i < 7; ++i) effects += R"(<effect when="before" dx="1"/><effect when="after" dy="1"/>)";
+  const std::string level = "<appearance>" + effects + "</appearance>";
+  auto file = [&](const std::string& pathAppearance) {
+    return R"(<edgehost-document version="1"><artboard width="10" height="10"/><layer><group>)" + level +
+           "<group>" + level + "<path>" + pathAppearance + R"(<seg x="0" y="0"/></path></group></group>)" +
+           "</layer></edgehost-document>";
+  };
+  EXPECT_NO_THROW(parseDocument(file(""))) << "two levels of 64 copies: 4096";
+  try {
+    parseDocument(file(R"(<appearance><stroke width="1"/></appearance>)"));
+    FAIL() << "a paint field more doubles them";
+  } catch (const DocumentFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than 4096 copies"), std::string::npos) << e.what();
+  }
+}

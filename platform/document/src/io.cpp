@@ -146,6 +146,7 @@ class Reader {
     if (doc_.layerCount() == 1) fail(root, "the document has no <layer>");
     doc_.remove(placeholder);
     for (auto& check : customChecks_) check();
+    for (const auto& layer : doc_.root().children()) checkCopies(*layer, 1);
     if (current_) doc_.setCurrentLayer(current_);
   }
 
@@ -340,6 +341,20 @@ class Reader {
     art->name = text(n, "name", std::string());
     art->opacity = number(n, "opacity", 1);
     if (art->opacity < 0 || art->opacity > 1) fail(n, "\"opacity\" runs from 0 to 1");
+  }
+
+  // Offset copies multiply what lies under them, nested appearances multiply again: a file may
+  // not ask for more than this many copies of any one object, so that drawing it stays quick.
+  static constexpr double kMostCopies = 4096;
+
+  void checkCopies(const Art& art, double copies) {
+    const Appearance& ap = art.appearance;
+    copies *= double(ap.before.size() + 1) * double(ap.after.size() + 1) * double(ap.paint.size() + 1);
+    if (copies > kMostCopies)
+      throw DocumentFileError("an appearance asks for more than " + std::to_string(long(kMostCopies)) +
+                              " copies of one object, nested ones included");
+    for (const auto& child : art.children()) checkCopies(*child, copies);
+    if (art.opacityMask()) checkCopies(*art.opacityMask(), copies);
   }
 
   // An <opacity-mask> or <appearance> of art, one of each.
