@@ -524,6 +524,47 @@ TEST_F(MirroredBleed, TurnedAndFlippedImagesThatReachOutAreMadeUprightBeforeTheM
   EXPECT_EQ(upright, 3);
 }
 
+TEST_F(MirroredBleed, TheRasterizeOptionFlattensEachBandInPlaceOfItsCopies) {
+  Open(PosterLike());
+  Execute(MirroredParams(true));
+  ASSERT_TRUE(host.alerts().empty());
+  const std::vector<const Art*> bands = Bands(Doc());
+  ASSERT_EQ(bands.size(), 8u);
+  for (const Art* band : bands) {
+    EXPECT_EQ(edgehost::bounds(*band->children().front()), edgehost::bounds(*band));
+    EXPECT_GT(band->children().size(), 1u) << "the flattened art";
+    EXPECT_FALSE(Contains(Members(band), "Layer 1")) << "the copies are gone";
+  }
+  edgehost::RenderOptions options;
+  options.antialias = false;
+  const QImage flattened = edgehost::renderImage(Doc(), options);
+  Open(PosterLike());
+  Execute(MirroredParams());
+  EXPECT_TRUE(flattened == edgehost::renderImage(Doc(), options)) << "the flattened bands show the same";
+}
+
+TEST_F(MirroredBleed, FlatteningDisposesOnlyTheCopiesStillThereAndRaisesWhenItCannotGatherTheBand) {
+  // The copy of the layer goes as outside art before the flattening.
+  Open(MeetsTheBandsOnlyWhenHidden());
+  EXPECT_NO_THROW(Execute(MirroredParams(true)));
+  EXPECT_EQ(host.staleHandleCount(), 0u);
+  EXPECT_TRUE(host.alerts().empty());
+
+  // A band whose group cannot be put in the flattener's set is an error, not an empty band.
+  Open(PosterLike());
+  const telvar_el::IllustratorArtCreator creator;
+  host.failFunction(kAIArtSetSuite, 12, kCantHappenErr, 1, 1); // the gathering appends once first
+  EXPECT_THROW(
+      creator.CreateDuplicatedArt(telvar_fl::DuplicatedArt(telvar_fl::Rect({100, 200}, {109, 992}),
+                                                           telvar_fl::Matrix(-1, 0, 0, 1, 200, 0), 300, true),
+                                  nullptr),
+      telvar_aip::AIException);
+  const Art* band = Bands(Doc()).at(0);
+  ASSERT_EQ(band->children().size(), 1u) << "no clip path yet";
+  EXPECT_EQ(edgehost::nameOf(*band->children().front()), "Layer 1") << "the copy stays";
+  EXPECT_EQ(host.liveCount("artSet"), 0u);
+}
+
 // ---- progress and cancel ----
 
 TEST_F(MirroredBleed, BothPhasesReportAtTheStepOfTheGatheredGroups) {
@@ -559,20 +600,23 @@ TEST_F(MirroredBleed, ACancelAtAnyUpdateLeavesTheDocumentAsItWasWithNothingLeftI
   Document doc = PosterLike();
   Image(doc, doc.layerAt(0), 95, 508, 20, 8, 24, 1, "Across the left edge");
   Image(doc, doc.layerAt(0), 114, 640, 10, 10, 32, 2, "Flipped")->rasterMatrix = {-1, 0, 0, 1, 114, 640};
-  Open(doc);
-  const Document before = Doc();
-  Execute(MirroredParams());
-  const int updates = edgehost::Progress().cancelTests;
-  ASSERT_GT(updates, 8);
-  for (int at = 1; at <= updates; ++at) {
-    SCOPED_TRACE(at);
-    Open(before);
-    edgehost::BeginUndoableChanges();
-    edgehost::ClearProgress();
-    edgehost::CancelAtTest(at);
-    EXPECT_NO_THROW(telvar_el::Execute(MirroredParams(), nullptr));
-    EXPECT_EQ(Document::describeDifference(Doc(), before), "");
-    for (const auto& kind : Live()) EXPECT_EQ(kind.second, 0u) << kind.first;
+  for (const bool rasterize : {false, true}) {
+    SCOPED_TRACE(rasterize ? "flattened" : "expanded");
+    Open(doc);
+    const Document before = Doc();
+    Execute(MirroredParams(rasterize));
+    const int updates = edgehost::Progress().cancelTests;
+    ASSERT_GT(updates, 8);
+    for (int at = 1; at <= updates; ++at) {
+      SCOPED_TRACE(at);
+      Open(before);
+      edgehost::BeginUndoableChanges();
+      edgehost::ClearProgress();
+      edgehost::CancelAtTest(at);
+      EXPECT_NO_THROW(telvar_el::Execute(MirroredParams(rasterize), nullptr));
+      EXPECT_EQ(Document::describeDifference(Doc(), before), "");
+      for (const auto& kind : Live()) EXPECT_EQ(kind.second, 0u) << kind.first;
+    }
   }
 }
 
