@@ -109,6 +109,16 @@ int StripLength(const Art* raster) {
   return std::max(raster->raster.rows(), raster->raster.columns());
 }
 
+// The pixels of every strip of the bleed sublayer, strip by strip.
+std::vector<std::vector<Rgba>> StripLines(const Document& doc) {
+  std::vector<std::vector<Rgba>> lines;
+  for (const Art* strip : Strips(doc)) {
+    lines.emplace_back();
+    for (int i = 0; i < StripLength(strip); ++i) lines.back().push_back(StripPixel(strip, i));
+  }
+  return lines;
+}
+
 // The artwork's own line of pixels in an area a quarter point thick, as the host's renderer shows
 // it at 288 pixels per inch without antialiasing.
 std::vector<Rgba> ArtworkLine(const Document& doc, const Rect& area) {
@@ -286,6 +296,34 @@ TEST_F(StretchedEdge, TheDocumentsColourModelChoosesTheRasterTypeAndChannels) {
   }
 }
 
+TEST_F(StretchedEdge, OnlyVisibleLayersReachTheStrips) {
+  // A layer above the artwork covering the whole page in black: hidden, it adds nothing; shown, it
+  // is all the strips hold.
+  const auto strips = [&](bool coverVisible) {
+    Document doc = EdgeDocument();
+    Art* cover = doc.insertLayer(nullptr, edgehost::Placement::AboveAll);
+    cover->layer().visible = coverVisible;
+    Art* box = doc.newArt(edgehost::ArtType::Path, edgehost::Placement::InsideTop, cover);
+    box->segments = edgehost::rectSegments({0, 0, 60, 50}, false);
+    box->closed = true;
+    box->style.fillPaint = true;
+    box->style.fill.color = Color::rgb(0, 0, 0);
+    Open(doc);
+    Execute(Stretched());
+    return StripLines(Doc());
+  };
+  Open(EdgeDocument());
+  Execute(Stretched());
+  const std::vector<std::vector<Rgba>> artwork = StripLines(Doc());
+  ASSERT_EQ(artwork.size(), 4u);
+
+  EXPECT_EQ(strips(false), artwork);
+  const std::vector<std::vector<Rgba>> covered = strips(true);
+  ASSERT_EQ(covered.size(), 4u);
+  for (std::size_t side = 0; side < covered.size(); ++side)
+    EXPECT_EQ(covered[side], std::vector<Rgba>(artwork[side].size(), Rgba{0, 0, 0, 255})) << side;
+}
+
 // ---- the tiling ----
 
 // A document whose artwork changes colour at the given heights, to see where each tile lands.
@@ -452,6 +490,57 @@ TEST_F(StretchedEdge, EachTileReportsIntoItsShareOfTheCapturesWidth) {
   }
   EXPECT_EQ(tiles.size(), 4u) << "every tile reports";
   EXPECT_GT(updates.back().second, 0.75);
+}
+
+// A host that also calls the progress procedure before it knows how much work there is (with a
+// total of 0, then a negative one) and then rasterizes as the stand-in does.
+AIRasterizeSuite* gHostRasterize = nullptr;
+std::vector<int> gAnswersWithoutTotal;
+AIErr RasterizeAskingWithoutATotal(AIArtSet set, const AIRasterizeSettings* settings,
+                                   const AIRealRect* bounds, AIPaintOrder placement, AIArtHandle reference,
+                                   AIArtHandle* raster, AIRasterizeProgressProc progress) {
+  for (long total : {0L, -3L}) gAnswersWithoutTotal.push_back(progress(1, total));
+  return gHostRasterize->Rasterize(set, settings, bounds, placement, reference, raster, progress);
+}
+
+// Puts the host above in the plug-in's place of the Rasterize suite while it lives.
+class RasterizeWithoutTotals {
+ public:
+  RasterizeWithoutTotals() : wrapped(*sAIRasterize) {
+    gHostRasterize = sAIRasterize;
+    gAnswersWithoutTotal.clear();
+    wrapped.Rasterize = RasterizeAskingWithoutATotal;
+    sAIRasterize = &wrapped;
+  }
+  ~RasterizeWithoutTotals() { sAIRasterize = gHostRasterize; }
+  RasterizeWithoutTotals(const RasterizeWithoutTotals&) = delete;
+  RasterizeWithoutTotals& operator=(const RasterizeWithoutTotals&) = delete;
+
+ private:
+  AIRasterizeSuite wrapped;
+};
+
+TEST_F(StretchedEdge, AProgressCallWithoutATotalReportsNothingAndLetsTheWorkGoOn) {
+  const auto run = [&](TestProgress* progress) {
+    Open(Bands(1600, 10, {}, false));
+    const telvar_el::IllustratorArtCreator creator;
+    creator.CreateRenderedArt(
+        telvar_fl::RenderedArt(R(0, 0, 1500, 0.25), R(0, 0, 6000, 36), telvar_fl::Matrix(), 288), progress);
+    return StripLines(Doc());
+  };
+  TestProgress plain;
+  const std::vector<std::vector<Rgba>> expected = run(&plain);
+  ASSERT_EQ(expected.size(), 1u);
+
+  TestProgress asked;
+  std::vector<std::vector<Rgba>> got;
+  {
+    const RasterizeWithoutTotals wrapped;
+    got = run(&asked);
+  }
+  EXPECT_EQ(gAnswersWithoutTotal, std::vector<int>(8, 1)) << "two calls in each of the four tiles";
+  EXPECT_EQ(asked.values, plain.values);
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(StretchedEdge, ACancelInTheSecondTileEndsWithoutAThirdAndLeavesNothingBehind) {
