@@ -650,10 +650,10 @@ void IllustratorArtCreator::CreateRenderedArt(const telvar_fl::RenderedArt& art,
 
 // ---- Mirrored bleed ------------------------------------------------------------------------
 //
-// Each band is a "<Group>" sublayer of the bleed sublayer holding one clip group,
-// the clip over the band's place in the bleed and under it a mirrored copy of the visible artwork
-// that meets the band. The walks over host art only collect handles; the caller disposes what
-// they collected once the walk is over, so no walk meets art disposed under it.
+// Each band is a "<Group>" sublayer of the bleed sublayer holding one clip group: the clip over
+// the band's place in the bleed and under it a mirrored copy of the visible artwork that meets
+// the band. The walks over host art only collect handles; the caller disposes what they collected
+// once the walk is over, so no walk meets art disposed under it.
 
 namespace {
 
