@@ -82,7 +82,7 @@ ASErr TrapHit(std::size_t suite, std::size_t index) {
   std::string text = std::string("unexpected call: ") + name + " #" + std::to_string(index);
   std::fprintf(stderr, "edgehost: %s\n", text.c_str());
   if (Host* host = Host::currentOrNull()) {
-    host->impl().calls.push_back(CallRecord{name, static_cast<int>(index), kUnexpectedCallErr});
+    host->impl().calls.push_back(LoggedCall{name, static_cast<int>(index), kUnexpectedCallErr});
     host->impl().unexpected.push_back(text);
   }
   return kUnexpectedCallErr;
@@ -184,7 +184,8 @@ ASErr Enter(const char* suite, int index) {
   Host* host = Host::currentOrNull();
   if (host == nullptr) return kCantHappenErr;
   Host::Impl& h = host->impl();
-  h.calls.push_back(CallRecord{suite, index, kNoErr});
+  h.calls.push_back(LoggedCall{suite, index, kNoErr});
+  if (!h.anyFailure) return kNoErr;
   SuiteEntry* entry = h.suite(suite);
   if (entry == nullptr) return kNoErr;
   auto it = entry->failures.find(index);
@@ -201,7 +202,7 @@ ASErr Enter(const char* suite, int index) {
 }
 
 void Note(const char* suite, int index) {
-  if (Host* host = Host::currentOrNull()) host->impl().calls.push_back(CallRecord{suite, index, kNoErr});
+  if (Host* host = Host::currentOrNull()) host->impl().calls.push_back(LoggedCall{suite, index, kNoErr});
 }
 
 void* NewObject(const std::string& kind, std::shared_ptr<void> object) {
@@ -547,9 +548,11 @@ void Host::failFunction(const std::string& suite, int index, ASErr code, int ski
       entry = &hidden;
     }
     entry->failures[index] = Failure{code, skip, times};
+    impl_->anyFailure = true;
     return;
   }
   Need(*impl_, suite).failures[index] = Failure{code, skip, times};
+  impl_->anyFailure = true;
 }
 
 void Host::clearFailures() {
@@ -558,6 +561,7 @@ void Host::clearFailures() {
     entry.refused = false;
     entry.answerNull = false;
   }
+  impl_->anyFailure = false;
 }
 
 const void* Host::suiteTable(const std::string& name) const {
@@ -581,12 +585,18 @@ const std::vector<std::string>& Host::releaseLog() const {
 // ---- call log ----
 
 const std::vector<CallRecord>& Host::callLog() const {
-  return impl_->calls;
+  std::vector<CallRecord>& records = impl_->callRecords;
+  records.reserve(impl_->calls.size());
+  for (std::size_t i = records.size(); i < impl_->calls.size(); ++i) {
+    const LoggedCall& call = impl_->calls[i];
+    records.push_back(CallRecord{call.suite, call.index, call.answer});
+  }
+  return records;
 }
 
 int Host::callCount(const std::string& suite, int index) const {
   int n = 0;
-  for (const CallRecord& call : impl_->calls) n += call.suite == suite && call.index == index;
+  for (const LoggedCall& call : impl_->calls) n += call.index == index && suite == call.suite;
   return n;
 }
 
@@ -596,6 +606,7 @@ const std::vector<std::string>& Host::unexpectedCalls() const {
 
 void Host::clearCallLog() {
   impl_->calls.clear();
+  impl_->callRecords.clear();
   impl_->unexpected.clear();
 }
 

@@ -33,6 +33,14 @@ struct SuiteEntry {
   std::map<int, Failure> failures;
 };
 
+// One logged call. Suite names are the suites' own constants, so the log keeps their addresses:
+// a run makes millions of calls, and a name copied into each would cost more than the call.
+struct LoggedCall {
+  const char* suite;
+  int index;
+  ASErr answer;
+};
+
 struct HostObject {
   std::string kind;
   std::shared_ptr<void> value;
@@ -46,8 +54,10 @@ struct Host::Impl {
   SPBasicSuite basic{};
   std::vector<std::string> acquireLog, releaseLog;
 
-  // Call log.
-  std::vector<CallRecord> calls;
+  // Call log, and the records callLog() has answered so far, made from it when asked.
+  std::vector<LoggedCall> calls;
+  std::vector<CallRecord> callRecords;
+  bool anyFailure = false; // some suite position has a failure to inject
   std::vector<std::string> unexpected;
 
   // Objects by id.
