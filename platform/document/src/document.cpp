@@ -242,6 +242,7 @@ Document::Document(const Document& other)
       nextId_(other.nextId_),
       current_(other.current_) {
   ++gLiveDocuments;
+  byId_.resize(other.byId_.size());
   for (const auto& child : root_->children_) index(child.get());
 }
 
@@ -255,7 +256,8 @@ Document& Document::operator=(const Document& other) {
   root_ = other.root_->clone();
   nextId_ = other.nextId_;
   current_ = other.current_;
-  byId_.clear();
+  byId_.assign(other.byId_.size(), nullptr);
+  objectCount_ = 0;
   for (const auto& child : root_->children_) index(child.get());
   return *this;
 }
@@ -265,13 +267,18 @@ Document::~Document() {
 }
 
 void Document::index(Art* art) {
+  if (art->id_ >= byId_.size()) byId_.resize(std::max<std::size_t>(art->id_ + 1, byId_.size() * 2));
+  if (!byId_[art->id_]) ++objectCount_;
   byId_[art->id_] = art;
   for (const auto& child : art->children_) index(child.get());
   if (art->mask_) index(art->mask_.get());
 }
 
 void Document::unindex(const Art* art) {
-  byId_.erase(art->id_);
+  if (art->id_ < byId_.size() && byId_[art->id_]) {
+    byId_[art->id_] = nullptr;
+    --objectCount_;
+  }
   for (const auto& child : art->children_) unindex(child.get());
   if (art->mask_) unindex(art->mask_.get());
 }
@@ -284,9 +291,7 @@ void Document::renumber(Art* art) {
 
 void Document::checkAlive(const Art* art, const char* what) const {
   if (!art) throw DocumentError(std::string("no ") + what);
-  auto it = byId_.find(art->id_);
-  if (it == byId_.end() || it->second != art)
-    throw DocumentError(std::string(what) + " is not in this document");
+  if (find(art->id_) != art) throw DocumentError(std::string(what) + " is not in this document");
 }
 
 Rect Document::artboard() const {
@@ -334,8 +339,8 @@ Art* Document::parentLayer(const Art* art) {
 }
 
 Art* Document::currentLayer() const {
-  auto it = byId_.find(current_);
-  if (it != byId_.end() && it->second->isLayer()) return it->second;
+  Art* current = find(current_);
+  if (current && current->isLayer()) return current;
   return layerAt(0);
 }
 
@@ -346,12 +351,11 @@ void Document::setCurrentLayer(Art* layer) {
 }
 
 Art* Document::find(ObjectId id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
+  return id < byId_.size() ? byId_[id] : nullptr;
 }
 
 std::size_t Document::objectCount() const {
-  return byId_.size();
+  return objectCount_;
 }
 
 // Where art may go: a layer's group lives in the root or in another layer's group; other art

@@ -409,7 +409,10 @@ class Document {
   void checkAlive(const Art* art, const char* what) const;
 
   std::unique_ptr<Art> root_;
-  std::unordered_map<ObjectId, Art*> byId_;
+  // Ids are handed out in order and never again, so the objects are found by id in an array:
+  // one look for a handle's object, however large the document.
+  std::vector<Art*> byId_;
+  std::size_t objectCount_ = 0;
   ObjectId nextId_ = 1;
   ObjectId current_ = 0;
 };
