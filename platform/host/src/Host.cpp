@@ -205,34 +205,56 @@ void Note(const char* suite, int index) {
   if (Host* host = Host::currentOrNull()) host->impl().calls.push_back(LoggedCall{suite, index, kNoErr});
 }
 
+HostObject* Host::Impl::object(const void* handle) {
+  const uintptr_t id = reinterpret_cast<uintptr_t>(handle);
+  if (id < kFirstObjectId || (id - kFirstObjectId) % kObjectIdStep != 0) return nullptr;
+  const std::size_t slot = (id - kFirstObjectId) / kObjectIdStep;
+  if (slot >= objects.size() || objects[slot].kind.empty()) return nullptr;
+  return &objects[slot];
+}
+
 void* NewObject(const std::string& kind, std::shared_ptr<void> object) {
   Host::Impl& h = Host::current().impl();
-  uintptr_t id = h.nextId;
-  h.nextId += 0x10;
-  h.objects[id] = HostObject{kind, std::move(object), true};
+  const uintptr_t id = Host::Impl::kFirstObjectId + h.objects.size() * Host::Impl::kObjectIdStep;
+  h.objects.push_back(HostObject{kind, std::move(object)});
   return reinterpret_cast<void*>(id);
+}
+
+void* FindObjectValue(const void* handle, const char* kind) {
+  Host::Impl& h = Host::current().impl();
+  if (handle == nullptr) return nullptr;
+  HostObject* object = h.object(handle);
+  if (object == nullptr || object->kind != kind) {
+    ++h.stale;
+    return nullptr;
+  }
+  return object->value.get();
 }
 
 std::shared_ptr<void> LookupObject(const void* handle, const std::string& kind) {
   Host::Impl& h = Host::current().impl();
   if (handle == nullptr) return nullptr;
-  auto it = h.objects.find(reinterpret_cast<uintptr_t>(handle));
-  if (it == h.objects.end() || !it->second.alive || it->second.kind != kind) {
+  HostObject* object = h.object(handle);
+  if (object == nullptr || object->kind != kind) {
     ++h.stale;
     return nullptr;
   }
-  return it->second.value;
+  return object->value;
 }
 
+// A disposed object leaves the registry: ids are never given again, so its handle stays stale.
 bool DisposeObject(const void* handle, const std::string& kind) {
   Host::Impl& h = Host::current().impl();
-  auto it = h.objects.find(reinterpret_cast<uintptr_t>(handle));
-  if (handle == nullptr || it == h.objects.end() || !it->second.alive || it->second.kind != kind) {
+  HostObject* object = handle == nullptr ? nullptr : h.object(handle);
+  if (object == nullptr || object->kind != kind) {
     if (handle != nullptr) ++h.stale;
     return false;
   }
-  it->second.alive = false;
-  it->second.value.reset();
+  // The value may dispose handles of its own, which may grow the registry: out of it first.
+  std::shared_ptr<void> value = std::move(object->value);
+  object->kind.clear();
+  object->kind.shrink_to_fit();
+  value.reset();
   return true;
 }
 
@@ -764,7 +786,7 @@ uint64_t Host::clockMilliseconds() const {
 
 std::size_t Host::liveCount(const std::string& kind) const {
   std::size_t n = 0;
-  for (const auto& entry : impl_->objects) n += entry.second.alive && entry.second.kind == kind;
+  for (const HostObject& object : impl_->objects) n += object.kind == kind;
   return n;
 }
 

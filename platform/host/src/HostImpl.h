@@ -44,7 +44,6 @@ struct LoggedCall {
 struct HostObject {
   std::string kind;
   std::shared_ptr<void> value;
-  bool alive = true;
 };
 
 struct Host::Impl {
@@ -60,9 +59,11 @@ struct Host::Impl {
   bool anyFailure = false; // some suite position has a failure to inject
   std::vector<std::string> unexpected;
 
-  // Objects by id.
-  std::unordered_map<uintptr_t, HostObject> objects;
-  uintptr_t nextId = 0x10000;
+  // Objects by id. Ids run from kFirstObjectId in steps of kObjectIdStep and are never given
+  // twice, so the objects sit in an array by id; a disposed object's slot has no kind.
+  static constexpr uintptr_t kFirstObjectId = 0x10000, kObjectIdStep = 0x10;
+  std::vector<HostObject> objects;
+  HostObject* object(const void* handle);
   std::size_t stale = 0;
 
   // The bundle.

@@ -31,8 +31,9 @@ AIErr DisposeArt(AIArtHandle art) {
   if (AIErr e = CheckHandle(art, a)) return e;
   if (a->isLayer()) return kBadParameterErr; // a layer's group goes with its layer only
   return Guarded([&] {
+    const std::vector<ObjectId> gone = IdsUnder(*a);
     doc->remove(a);
-    ForgetDeadHandles();
+    ForgetDeadHandles(gone);
     return kNoErr;
   });
 }

@@ -59,8 +59,9 @@ AIErr ExpandArtStyle(AIArtHandle art) {
   Art* a = ArtOf(art);
   if (AIErr e = CheckHandle(art, a)) return e;
   return Guarded([&] {
+    const std::vector<ObjectId> touched = IdsUnder(*a);
     doc->expandAppearance(a);
-    ForgetDeadHandles();
+    ForgetDeadHandles(touched);
     return kNoErr;
   });
 }

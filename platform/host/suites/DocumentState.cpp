@@ -1,6 +1,8 @@
 // The open document and what the document suites keep beside it.
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "DocumentSuites.h"
 
@@ -14,13 +16,35 @@ const char* const kCustomColorKind = "customColor";
 const char* const kDocumentKind = "document";
 const char* const kMaskKind = "mask";
 
+// One kind of handle by object id. A document hands its ids out in order from 1, so they sit in
+// an array by id: a handle is found with one look however large the document.
+class HandlesById {
+ public:
+  void* find(ObjectId id) const { return id < slots_.size() ? slots_[id] : nullptr; }
+  void set(ObjectId id, void* handle) {
+    if (id >= slots_.size()) slots_.resize(std::max<std::size_t>(id + 1, 2 * slots_.size()));
+    slots_[id] = handle;
+  }
+  // Disposes the handle of id, when there is one, so that it answers as stale.
+  void drop(ObjectId id, const char* kind) {
+    if (void* handle = find(id)) {
+      DisposeObject(handle, kind);
+      slots_[id] = nullptr;
+    }
+  }
+  std::size_t end() const { return slots_.size(); }
+
+ private:
+  std::vector<void*> slots_;
+};
+
 struct DocumentState {
   std::unique_ptr<Document> document;
   std::optional<Document> snapshot;
   void* documentHandle = nullptr;
-  std::unordered_map<ObjectId, void*> artHandles;
-  std::unordered_map<ObjectId, void*> layerHandles;
-  std::unordered_map<ObjectId, void*> maskHandles; // by the masked art's id
+  HandlesById artHandles;
+  HandlesById layerHandles;
+  HandlesById maskHandles; // by the masked art's id
   std::unordered_map<std::string, void*> colorHandles;
   ProgressRecord progress;
   int cancelAt = 0;
@@ -30,42 +54,48 @@ DocumentState& State() {
   return Host::current().extension<DocumentState>();
 }
 
-// Handles whose objects are gone are disposed, so the host answers them as stale.
-void DropDeadHandles(std::unordered_map<ObjectId, void*>& handles, const char* kind, const Document* doc) {
-  for (auto it = handles.begin(); it != handles.end();) {
-    if (!doc || !doc->find(it->first)) {
-      DisposeObject(it->second, kind);
-      it = handles.erase(it);
-    } else {
-      ++it;
-    }
+// The handles of id are disposed when its object is gone (a mask's when its art is gone or has no
+// mask any more), so the host answers them as stale.
+void ForgetIfDead(DocumentState& s, ObjectId id) {
+  const Art* art = s.document ? s.document->find(id) : nullptr;
+  if (!art) {
+    s.artHandles.drop(id, kArtKind);
+    s.layerHandles.drop(id, kLayerKind);
   }
+  if (!art || !art->opacityMask()) s.maskHandles.drop(id, kMaskKind);
+}
+
+void ForgetAllDeadHandles(DocumentState& s) {
+  const std::size_t end = std::max({s.artHandles.end(), s.layerHandles.end(), s.maskHandles.end()});
+  for (ObjectId id = 0; id < end; ++id) ForgetIfDead(s, id);
 }
 
 void DropAllHandles(DocumentState& s) {
-  DropDeadHandles(s.artHandles, kArtKind, nullptr);
-  DropDeadHandles(s.layerHandles, kLayerKind, nullptr);
-  DropDeadHandles(s.maskHandles, kMaskKind, nullptr);
+  const std::size_t end = std::max({s.artHandles.end(), s.layerHandles.end(), s.maskHandles.end()});
+  for (ObjectId id = 0; id < end; ++id) {
+    s.artHandles.drop(id, kArtKind);
+    s.layerHandles.drop(id, kLayerKind);
+    s.maskHandles.drop(id, kMaskKind);
+  }
   for (auto& [name, handle] : s.colorHandles) DisposeObject(handle, kCustomColorKind);
   s.colorHandles.clear();
   if (s.documentHandle) DisposeObject(s.documentHandle, kDocumentKind);
   s.documentHandle = nullptr;
 }
 
-void* HandleFor(std::unordered_map<ObjectId, void*>& handles, const char* kind, ObjectId id) {
-  auto it = handles.find(id);
-  if (it != handles.end()) return it->second;
+void* HandleFor(HandlesById& handles, const char* kind, ObjectId id) {
+  if (void* h = handles.find(id)) return h;
   void* h = NewObject(kind, std::make_shared<ObjectId>(id));
-  handles.emplace(id, h);
+  handles.set(id, h);
   return h;
 }
 
 Art* ObjectOf(const void* handle, const char* kind) {
   DocumentState& s = State();
   if (!handle || !s.document) return nullptr;
-  auto id = LookupObject(handle, kind);
+  auto* id = Lookup<ObjectId>(handle, kind);
   if (!id) return nullptr;
-  return s.document->find(*static_cast<ObjectId*>(id.get()));
+  return s.document->find(*id);
 }
 
 } // namespace
@@ -143,9 +173,9 @@ AICustomColorHandle CustomColorHandle(const std::string& name) {
 const CustomColor* CustomColorOf(AICustomColorHandle color) {
   DocumentState& s = State();
   if (!color || !s.document) return nullptr;
-  auto name = LookupObject(color, kCustomColorKind);
+  auto* name = Lookup<std::string>(color, kCustomColorKind);
   if (!name) return nullptr;
-  return s.document->findCustomColor(*static_cast<std::string*>(name.get()));
+  return s.document->findCustomColor(*name);
 }
 
 long ArtOutsideTheDocument() {
@@ -178,19 +208,29 @@ ProgressRecord& MutableProgress() {
 }
 
 void ForgetDeadHandles() {
+  ForgetAllDeadHandles(State());
+}
+
+namespace {
+
+void CollectIds(const Art& art, std::vector<ObjectId>& ids) {
+  ids.push_back(art.id());
+  for (const auto& child : art.children()) CollectIds(*child, ids);
+  if (const Art* mask = art.opacityMask()) CollectIds(*mask, ids);
+}
+
+} // namespace
+
+std::vector<ObjectId> IdsUnder(const Art& art) {
+  std::vector<ObjectId> ids;
+  CollectIds(art, ids);
+  if (const Art* owner = art.maskOwner()) ids.push_back(owner->id());
+  return ids;
+}
+
+void ForgetDeadHandles(const std::vector<ObjectId>& ids) {
   DocumentState& s = State();
-  DropDeadHandles(s.artHandles, kArtKind, s.document.get());
-  DropDeadHandles(s.layerHandles, kLayerKind, s.document.get());
-  // A mask's handle goes with its art, and with the mask when the art loses it.
-  for (auto it = s.maskHandles.begin(); it != s.maskHandles.end();) {
-    const Art* owner = s.document ? s.document->find(it->first) : nullptr;
-    if (!owner || !owner->opacityMask()) {
-      DisposeObject(it->second, kMaskKind);
-      it = s.maskHandles.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  for (ObjectId id : ids) ForgetIfDead(s, id);
 }
 
 bool CancelRequested() {

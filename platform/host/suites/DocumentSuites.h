@@ -15,8 +15,13 @@ namespace edgehost {
 const CustomColor* CustomColorOf(AICustomColorHandle color);
 ProgressRecord& MutableProgress();
 bool CancelRequested();
-// Disposes the handles of objects that left the document, so they answer as stale.
+// Disposes the handles of objects that left the document, so they answer as stale: of every
+// object, or only of the objects with these ids (cheaper when a change touched few).
 void ForgetDeadHandles();
+void ForgetDeadHandles(const std::vector<ObjectId>& ids);
+// The ids a removal or replacement of art can end: those of everything under it, its opacity
+// mask's included, and for a mask group the id of the art it masks (whose mask handle goes).
+std::vector<ObjectId> IdsUnder(const Art& art);
 
 // Runs a change of the document and turns what the model refuses into the host's codes.
 template <class F>

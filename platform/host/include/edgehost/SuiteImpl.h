@@ -38,15 +38,21 @@ ASErr Enter(const char* suite, int index);
 // Logs a call of a function that answers no error code.
 void Note(const char* suite, int index);
 
-// Handles: ids in a registry, never addresses. A disposed object stays as a tombstone: its handle
-// and handles of another kind are answered as stale (and counted).
+// Handles: ids in a registry, never addresses, and never given twice. A disposed object leaves the
+// registry: its handle and handles of another kind are answered as stale (and counted).
 void* NewObject(const std::string& kind, std::shared_ptr<void> object);
 std::shared_ptr<void> LookupObject(const void* handle, const std::string& kind);
+// The same without a share of the object: valid until the object is disposed.
+void* FindObjectValue(const void* handle, const char* kind);
 bool DisposeObject(const void* handle, const std::string& kind);
 
 template <class T>
+T* Lookup(const void* handle, const char* kind) {
+  return static_cast<T*>(FindObjectValue(handle, kind));
+}
+template <class T>
 T* Lookup(const void* handle, const std::string& kind) {
-  return static_cast<T*>(LookupObject(handle, kind).get());
+  return static_cast<T*>(FindObjectValue(handle, kind.c_str()));
 }
 
 template <class H, class T>
