@@ -3,7 +3,8 @@
 // run, so the figures hold on a busy machine:
 // - Finishing/grommets: the action played back through the host on the bundled poster, with a
 //   thousand and then a hundred thousand grommets in four rows. "exponent" is how the time grows
-//   with the grommets (1 linear; the target is at most 1.05), beside the cost of each grommet.
+//   with the grommets (1 linear; the target is at most 1.05), beside the cost of each grommet, and
+//   that of the first large run in the process, which waits for the system's fresh memory.
 // - Save/objects: the large finished document written as a document file, per object, beside
 //   writing the same bytes to the file at once ("save/write").
 // - Read/bytes: the file read back; the most memory it held at once, against the file's size.
@@ -154,13 +155,20 @@ void FinishingByGrommets(benchmark::State& state) {
     return;
   }
   const std::unique_ptr<edgehost::Document> poster = Poster();
-  double small = 0, large = 0;
+  double small = 0, large = 0, firstLarge = 0;
   for (auto _ : state) {
     bool failed = false;
-    // The small run is short: the fastest of a few is the one least disturbed by the machine.
+    // Each size once before it is timed: the first run of a large one in a process spends much
+    // of its time having the system give it fresh memory (reported apart, as "first"), which is
+    // the memory's cost, not the finishing's. The fastest of a few short runs is the one the
+    // busy machine disturbed least.
     double fastest = 1e9;
-    for (int i = 0; i < 5 && !failed; ++i)
-      fastest = std::min(fastest, FinishOnce(session, *poster, kSmallRow, failed));
+    for (int i = 0; i < 6 && !failed; ++i) {
+      const double seconds = FinishOnce(session, *poster, kSmallRow, failed);
+      if (i > 0) fastest = std::min(fastest, seconds);
+    }
+    const double first = failed ? 0 : FinishOnce(session, *poster, kLargeRow, failed);
+    edgehost::CloseDocument();
     const double big = failed ? 0 : FinishOnce(session, *poster, kLargeRow, failed);
     if (failed) {
       state.SkipWithError("the finishing failed");
@@ -168,6 +176,7 @@ void FinishingByGrommets(benchmark::State& state) {
     }
     small += fastest;
     large += big;
+    firstLarge += first;
     state.SetIterationTime(fastest + big);
     edgehost::CloseDocument();
   }
@@ -175,6 +184,7 @@ void FinishingByGrommets(benchmark::State& state) {
   const double perSmall = small / n / GrommetsOf(kSmallRow), perLarge = large / n / GrommetsOf(kLargeRow);
   state.counters["us_per_grommet_1k"] = perSmall * 1e6;
   state.counters["us_per_grommet_100k"] = perLarge * 1e6;
+  state.counters["us_per_grommet_100k_first"] = firstLarge / n / GrommetsOf(kLargeRow) * 1e6;
   state.counters["exponent"] =
       std::log((large / n) / (small / n)) / std::log(double(GrommetsOf(kLargeRow)) / GrommetsOf(kSmallRow));
 }
