@@ -108,6 +108,40 @@ TEST(DocumentFile, RoundTripIsExact) {
   EXPECT_EQ(serializeDocument(*back), text);
 }
 
+// The text as the host has always written it, byte for byte: escapes in attributes, an empty
+// element closed at once, a raster's pixels and what follows them in its element on one line, and
+// indentation that stops growing after 30 levels.
+TEST(DocumentFile, WrittenTextKeepsTheHostsFormatByteForByte) {
+  Document doc;
+  doc.layerAt(0)->layer().title = "Tab\tquote\" <&> line\nend\r \xC3\x96sen";
+  Art* group = doc.newArt(ArtType::Group, Placement::AboveAll, nullptr);
+  Art* raster = doc.newArt(ArtType::Raster, Placement::InsideTop, group);
+  raster->raster.right = raster->raster.bottom = 1;
+  raster->raster.byteWidth = 4;
+  raster->pixels = {1, 2, 3, 4};
+  doc.newArt(ArtType::Group, Placement::InsideTop, doc.addOpacityMask(raster));
+  EXPECT_EQ(
+      serializeDocument(doc),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<edgehost-document version=\"1\" color-model=\"rgb\">\n"
+      "  <artboard width=\"612\" height=\"792\"/>\n"
+      "  <layer title=\"Tab&#9;quote&quot; &lt;&amp;&gt; line&#10;end&#13; \xC3\x96sen\" current=\"true\">\n"
+      "    <group>\n"
+      "      <raster space=\"rgb\" bits=\"32\" bounds=\"0 0 1 1\" matrix=\"1 0 0 1 0 "
+      "0\">AQIDBA==<opacity-mask>"
+      "<group/></opacity-mask></raster>\n"
+      "    </group>\n"
+      "  </layer>\n"
+      "</edgehost-document>\n");
+
+  Art* deep = group;
+  for (int i = 0; i < 40; ++i) deep = doc.newArt(ArtType::Group, Placement::InsideBottom, deep);
+  std::istringstream lines(serializeDocument(doc));
+  std::size_t widest = 0;
+  for (std::string line; std::getline(lines, line);) widest = std::max(widest, line.find_first_not_of(' '));
+  EXPECT_EQ(widest, 60u);
+}
+
 TEST(DocumentFile, SavedFileLoadsBackAndNumbersIgnoreTheCLocale) {
   Document doc = richDocument();
   auto path =

@@ -508,67 +508,205 @@ class Reader {
 // ------------------------------------------------------------------------------------------
 // Writing
 
+// The file's text, written straight into one string the way libxml2 formats a tree (the format
+// the host has always written): two spaces a level (at most 30 levels), an empty element as
+// <tag/>, and nothing added inside an element that holds text. Attributes come before an
+// element's contents. A large document is written in one pass, with no tree of its own to build.
+class XmlText {
+ public:
+  struct Node {
+    std::size_t depth;
+  };
+
+  explicit XmlText(const char* rootTag) {
+    out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    open(rootTag, true);
+  }
+  Node root() const { return {0}; }
+
+  Node add(Node parent, const char* tag) {
+    closeDownTo(parent.depth);
+    Open& p = open_.back();
+    startContents(p);
+    if (p.formatInside) indent(open_.size());
+    open(tag, p.formatInside);
+    return {parent.depth + 1};
+  }
+
+  // An attribute of the element just added, before anything inside it.
+  void set(Node, const char* key, const char* value, std::size_t size) {
+    out_ += ' ';
+    out_ += key;
+    out_ += "=\"";
+    escape(value, size);
+    out_ += '"';
+  }
+  void set(Node n, const char* key, const std::string& value) { set(n, key, value.data(), value.size()); }
+  void set(Node n, const char* key, const char* value) { set(n, key, value, std::strlen(value)); }
+  void set(Node n, const char* key, double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    set(n, key, buf, std::size_t(r.ptr - buf));
+  }
+  void set(Node n, const char* key, long v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    set(n, key, buf, std::size_t(r.ptr - buf));
+  }
+
+  // Text of the element just added, before any element inside it; it and everything under it are
+  // then written without line breaks or indentation.
+  void text(Node, const std::string& text) {
+    Open& e = open_.back();
+    e.formatInside = false;
+    startContents(e);
+    out_ += text; // base64 only: nothing to escape
+  }
+
+  std::string finish() {
+    while (!open_.empty()) closeLast();
+    out_ += '\n';
+    return std::move(out_);
+  }
+
+ private:
+  struct Open {
+    const char* tag;
+    bool pending;      // its start tag still takes attributes
+    bool formatInside; // its contents go on lines of their own, indented
+  };
+
+  void open(const char* tag, bool formatted) {
+    out_ += '<';
+    out_ += tag;
+    open_.push_back({tag, true, formatted});
+  }
+
+  void startContents(Open& e) {
+    if (!e.pending) return;
+    out_ += '>';
+    if (e.formatInside) out_ += '\n';
+    e.pending = false;
+  }
+
+  void indent(std::size_t level) { out_.append(2 * std::min<std::size_t>(level, 30), ' '); }
+
+  void closeDownTo(std::size_t depth) {
+    while (open_.size() > depth + 1) closeLast();
+  }
+
+  void closeLast() {
+    const Open e = open_.back();
+    open_.pop_back();
+    if (e.pending) {
+      out_ += "/>";
+    } else {
+      if (e.formatInside) indent(open_.size());
+      out_ += "</";
+      out_ += e.tag;
+      out_ += '>';
+    }
+    if (!open_.empty() && open_.back().formatInside) out_ += '\n';
+  }
+
+  void escape(const char* v, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      switch (v[i]) {
+        case '\n':
+          out_ += "&#10;";
+          break;
+        case '\r':
+          out_ += "&#13;";
+          break;
+        case '\t':
+          out_ += "&#9;";
+          break;
+        case '"':
+          out_ += "&quot;";
+          break;
+        case '<':
+          out_ += "&lt;";
+          break;
+        case '>':
+          out_ += "&gt;";
+          break;
+        case '&':
+          out_ += "&amp;";
+          break;
+        default:
+          out_ += v[i];
+      }
+    }
+  }
+
+  std::string out_;
+  std::vector<Open> open_;
+};
+
 class Writer {
  public:
-  xmlNode* add(xmlNode* parent, const char* tag) {
-    return xmlNewChild(parent, nullptr, reinterpret_cast<const xmlChar*>(tag), nullptr);
-  }
-  static void set(xmlNode* n, const char* key, const std::string& v) {
-    xmlNewProp(n, reinterpret_cast<const xmlChar*>(key), reinterpret_cast<const xmlChar*>(v.c_str()));
-  }
-  static void setFlag(xmlNode* n, const char* key, bool v) { set(n, key, v ? "true" : "false"); }
+  using Node = XmlText::Node;
 
-  void color(xmlNode* parent, const Color& c) {
+  Writer() : x_(kRootName) {}
+
+  Node add(Node parent, const char* tag) { return x_.add(parent, tag); }
+  template <class V>
+  void set(Node n, const char* key, const V& v) {
+    x_.set(n, key, v);
+  }
+  void setFlag(Node n, const char* key, bool v) { x_.set(n, key, v ? "true" : "false"); }
+
+  void color(Node parent, const Color& c) {
     switch (c.kind) {
       case ColorKind::None:
         break;
       case ColorKind::Gray: {
-        xmlNode* n = add(parent, "gray");
-        set(n, "level", num(c.v[0]));
+        Node n = add(parent, "gray");
+        set(n, "level", c.v[0]);
         break;
       }
       case ColorKind::RGB: {
-        xmlNode* n = add(parent, "rgb");
-        set(n, "r", num(c.v[0]));
-        set(n, "g", num(c.v[1]));
-        set(n, "b", num(c.v[2]));
+        Node n = add(parent, "rgb");
+        set(n, "r", c.v[0]);
+        set(n, "g", c.v[1]);
+        set(n, "b", c.v[2]);
         break;
       }
       case ColorKind::CMYK: {
-        xmlNode* n = add(parent, "cmyk");
-        set(n, "c", num(c.v[0]));
-        set(n, "m", num(c.v[1]));
-        set(n, "y", num(c.v[2]));
-        set(n, "k", num(c.v[3]));
+        Node n = add(parent, "cmyk");
+        set(n, "c", c.v[0]);
+        set(n, "m", c.v[1]);
+        set(n, "y", c.v[2]);
+        set(n, "k", c.v[3]);
         break;
       }
       case ColorKind::Custom: {
-        xmlNode* n = add(parent, "custom");
+        Node n = add(parent, "custom");
         set(n, "name", c.name);
-        set(n, "tint", num(c.v[0]));
+        set(n, "tint", c.v[0]);
         break;
       }
     }
   }
 
-  static void common(xmlNode* n, const Art& art) {
+  void common(Node n, const Art& art) {
     const std::uint32_t a = art.attributes;
     if (a & kAttrHidden) setFlag(n, "hidden", true);
     if (a & kAttrLocked) setFlag(n, "locked", true);
     if (a & kAttrClipPath) setFlag(n, "clip-path", true);
     if (!art.name.empty()) set(n, "name", art.name);
-    if (art.opacity != 1) set(n, "opacity", num(art.opacity));
+    if (art.opacity != 1) set(n, "opacity", art.opacity);
   }
 
   // The opacity mask and the appearance, as the first children of art's element.
-  void extras(xmlNode* n, const Art& art) {
+  void extras(Node n, const Art& art) {
     if (const Art* mask = art.opacityMask()) {
-      xmlNode* m = add(n, "opacity-mask");
+      Node m = add(n, "opacity-mask");
       for (const auto& k : mask->children()) this->art(m, *k);
     }
     const Appearance& ap = art.appearance;
     if (ap.empty()) return;
-    xmlNode* a = add(n, "appearance");
+    Node a = add(n, "appearance");
     for (const Effect& e : ap.before) effect(a, "before", e);
     for (const PaintField& f : ap.paint) {
       if (f.isStroke)
@@ -579,37 +717,37 @@ class Writer {
     for (const Effect& e : ap.after) effect(a, "after", e);
   }
 
-  void effect(xmlNode* parent, const char* when, const Effect& e) {
-    xmlNode* n = add(parent, "effect");
+  void effect(Node parent, const char* when, const Effect& e) {
+    Node n = add(parent, "effect");
     set(n, "when", when);
-    if (e.dx != 0) set(n, "dx", num(e.dx));
-    if (e.dy != 0) set(n, "dy", num(e.dy));
+    if (e.dx != 0) set(n, "dx", e.dx);
+    if (e.dy != 0) set(n, "dy", e.dy);
   }
 
-  void fill(xmlNode* f, const FillStyle& fill) {
+  void fill(Node f, const FillStyle& fill) {
     if (fill.overprint) setFlag(f, "overprint", true);
     color(f, fill.color);
   }
 
-  void stroke(xmlNode* k, const StrokeStyle& s) {
+  void stroke(Node k, const StrokeStyle& s) {
     const StrokeStyle def;
     if (s.overprint) setFlag(k, "overprint", true);
-    set(k, "width", num(s.width));
+    set(k, "width", s.width);
     if (!s.dash.empty()) {
       std::string d;
       for (double v : s.dash) d += (d.empty() ? "" : " ") + num(v);
       set(k, "dash", d);
     }
-    if (s.dashOffset != 0) set(k, "dash-offset", num(s.dashOffset));
-    if (s.cap) set(k, "cap", num(long(s.cap)));
-    if (s.join) set(k, "join", num(long(s.join)));
-    if (s.miterLimit != def.miterLimit) set(k, "miter", num(s.miterLimit));
+    if (s.dashOffset != 0) set(k, "dash-offset", s.dashOffset);
+    if (s.cap) set(k, "cap", long(s.cap));
+    if (s.join) set(k, "join", long(s.join));
+    if (s.miterLimit != def.miterLimit) set(k, "miter", s.miterLimit);
     color(k, s.color);
   }
 
-  void art(xmlNode* parent, const Art& a) {
+  void art(Node parent, const Art& a) {
     if (a.isLayer()) {
-      xmlNode* n = add(parent, "layer");
+      Node n = add(parent, "layer");
       const LayerInfo& info = a.layer();
       set(n, "title", info.title);
       if (!info.visible) setFlag(n, "visible", false);
@@ -622,7 +760,7 @@ class Writer {
     }
     switch (a.type()) {
       case ArtType::Group: {
-        xmlNode* n = add(parent, "group");
+        Node n = add(parent, "group");
         if (a.clipGroup) setFlag(n, "clip", true);
         common(n, a);
         extras(n, a);
@@ -638,101 +776,94 @@ class Writer {
     }
   }
 
-  void path(xmlNode* parent, const Art& a) {
-    xmlNode* n = add(parent, "path");
+  void path(Node parent, const Art& a) {
+    Node n = add(parent, "path");
     const PathStyle& st = a.style;
     const PathStyle def;
     if (a.closed) setFlag(n, "closed", true);
     if (st.evenOdd) setFlag(n, "even-odd", true);
     if (st.clip) setFlag(n, "clip", true);
     if (st.lockClip) setFlag(n, "lock-clip", true);
-    if (st.resolution != def.resolution) set(n, "resolution", num(st.resolution));
+    if (st.resolution != def.resolution) set(n, "resolution", st.resolution);
     common(n, a);
     extras(n, a);
     if (st.fillPaint || st.fill != def.fill) {
-      xmlNode* f = add(n, "fill");
+      Node f = add(n, "fill");
       if (!st.fillPaint) setFlag(f, "paint", false);
       fill(f, st.fill);
     }
     if (st.strokePaint || st.stroke != def.stroke) {
-      xmlNode* k = add(n, "stroke");
+      Node k = add(n, "stroke");
       if (!st.strokePaint) setFlag(k, "paint", false);
       stroke(k, st.stroke);
     }
     for (const Segment& s : a.segments) {
-      xmlNode* k = add(n, "seg");
-      set(k, "x", num(s.p.x));
-      set(k, "y", num(s.p.y));
+      Node k = add(n, "seg");
+      set(k, "x", s.p.x);
+      set(k, "y", s.p.y);
       if (s.in != s.p) {
-        set(k, "in-x", num(s.in.x));
-        set(k, "in-y", num(s.in.y));
+        set(k, "in-x", s.in.x);
+        set(k, "in-y", s.in.y);
       }
       if (s.out != s.p) {
-        set(k, "out-x", num(s.out.x));
-        set(k, "out-y", num(s.out.y));
+        set(k, "out-x", s.out.x);
+        set(k, "out-y", s.out.y);
       }
       if (s.corner) setFlag(k, "corner", true);
     }
   }
 
-  void raster(xmlNode* parent, const Art& a) {
+  void raster(Node parent, const Art& a) {
     const RasterRecord& r = a.raster;
-    xmlNode* n = xmlNewTextChild(parent, nullptr, reinterpret_cast<const xmlChar*>("raster"),
-                                 reinterpret_cast<const xmlChar*>(toBase64(a.pixels).c_str()));
     static const char* const spaces[] = {"gray", "rgb", "cmyk"};
     if (r.colorSpace < 0 || r.colorSpace > 2)
       throw DocumentFileError("a raster has the unknown colour space " + std::to_string(r.colorSpace));
+    Node n = add(parent, "raster");
     set(n, "space", spaces[r.colorSpace]);
-    set(n, "bits", num(long(r.bitsPerPixel)));
+    set(n, "bits", long(r.bitsPerPixel));
     set(n, "bounds",
         num(long(r.top)) + " " + num(long(r.left)) + " " + num(long(r.bottom)) + " " + num(long(r.right)));
     long natural = r.bitsPerPixel == 1 ? (r.columns() + 7) / 8 : long(r.columns()) * (r.bitsPerPixel / 8);
-    if (r.byteWidth != natural) set(n, "byte-width", num(long(r.byteWidth)));
-    if (r.flags) set(n, "flags", num(long(r.flags)));
-    if (r.extra) set(n, "extra", num(long(r.extra)));
+    if (r.byteWidth != natural) set(n, "byte-width", long(r.byteWidth));
+    if (r.flags) set(n, "flags", long(r.flags));
+    if (r.extra) set(n, "extra", long(r.extra));
     const Matrix& m = a.rasterMatrix;
     set(n, "matrix",
         num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " + num(m.ty));
     common(n, a);
+    x_.text(n, toBase64(a.pixels)); // the pixels first, then the mask and appearance
     extras(n, a);
   }
 
   std::string write(const Document& doc) {
     current_ = doc.currentLayer();
-    xmlDoc* x = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-    xmlNode* root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>(kRootName));
-    xmlDocSetRootElement(x, root);
-    set(root, "version", num(long(kFormatVersion)));
+    const Node root = x_.root();
+    set(root, "version", long(kFormatVersion));
     static const char* const models[] = {"gray", "rgb", "cmyk"};
     set(root, "color-model", models[int(doc.colorModel)]);
-    xmlNode* ab = add(root, "artboard");
-    set(ab, "width", num(doc.artboardSize.x));
-    set(ab, "height", num(doc.artboardSize.y));
-    if (doc.rulerOrigin.x != 0) set(ab, "origin-x", num(doc.rulerOrigin.x));
-    if (doc.rulerOrigin.y != 0) set(ab, "origin-y", num(doc.rulerOrigin.y));
+    Node ab = add(root, "artboard");
+    set(ab, "width", doc.artboardSize.x);
+    set(ab, "height", doc.artboardSize.y);
+    if (doc.rulerOrigin.x != 0) set(ab, "origin-x", doc.rulerOrigin.x);
+    if (doc.rulerOrigin.y != 0) set(ab, "origin-y", doc.rulerOrigin.y);
     if (doc.cropBox) {
-      xmlNode* c = add(root, "crop-box");
-      set(c, "left", num(doc.cropBox->left));
-      set(c, "bottom", num(doc.cropBox->bottom));
-      set(c, "right", num(doc.cropBox->right));
-      set(c, "top", num(doc.cropBox->top));
+      Node c = add(root, "crop-box");
+      set(c, "left", doc.cropBox->left);
+      set(c, "bottom", doc.cropBox->bottom);
+      set(c, "right", doc.cropBox->right);
+      set(c, "top", doc.cropBox->top);
     }
     for (const CustomColor& c : doc.customColors) {
-      xmlNode* n = add(root, "custom-color");
+      Node n = add(root, "custom-color");
       set(n, "name", c.name);
       color(n, c.process);
     }
     for (const auto& layer : doc.root().children()) art(root, *layer);
-    xmlChar* mem = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(x, &mem, &size, "UTF-8", 1);
-    std::string out(reinterpret_cast<const char*>(mem), std::size_t(size));
-    xmlFree(mem);
-    xmlFreeDoc(x);
-    return out;
+    return x_.finish();
   }
 
  private:
+  XmlText x_;
   const Art* current_ = nullptr;
 };
 
