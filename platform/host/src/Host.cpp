@@ -217,6 +217,7 @@ void* NewObject(const std::string& kind, std::shared_ptr<void> object) {
   Host::Impl& h = Host::current().impl();
   const uintptr_t id = Host::Impl::kFirstObjectId + h.objects.size() * Host::Impl::kObjectIdStep;
   h.objects.push_back(HostObject{kind, std::move(object)});
+  ++h.liveByKind[kind];
   return reinterpret_cast<void*>(id);
 }
 
@@ -252,6 +253,7 @@ bool DisposeObject(const void* handle, const std::string& kind) {
   }
   // The value may dispose handles of its own, which may grow the registry: out of it first.
   std::shared_ptr<void> value = std::move(object->value);
+  --h.liveByKind[object->kind];
   object->kind.clear();
   object->kind.shrink_to_fit();
   value.reset();
@@ -785,9 +787,8 @@ uint64_t Host::clockMilliseconds() const {
 // ---- objects ----
 
 std::size_t Host::liveCount(const std::string& kind) const {
-  std::size_t n = 0;
-  for (const HostObject& object : impl_->objects) n += object.kind == kind;
-  return n;
+  auto it = impl_->liveByKind.find(kind);
+  return it == impl_->liveByKind.end() ? 0 : it->second;
 }
 
 std::size_t Host::staleHandleCount() const {

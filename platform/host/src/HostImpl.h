@@ -64,6 +64,8 @@ struct Host::Impl {
   static constexpr uintptr_t kFirstObjectId = 0x10000, kObjectIdStep = 0x10;
   std::vector<HostObject> objects;
   HostObject* object(const void* handle);
+  // Alive objects by kind, kept as they come and go: counting the array would grow with time.
+  std::unordered_map<std::string, std::size_t> liveByKind;
   std::size_t stale = 0;
 
   // The bundle.
