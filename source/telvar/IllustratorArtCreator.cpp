@@ -236,10 +236,13 @@ void PopulateBoxSegments(const AIRealRect& rect, AIPathSegment segments[4]) {
   }
 }
 
-// A new closed rectangle path, left where the host puts new art; the caller moves it.
-AIArtHandle CreateBoxArt(const AIRealRect& rect, const telvar_fl::Color& color, bool fill, bool stroke) {
-  AIArtHandle art = nullptr;
-  TELVAR_AI_CALL(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &art));
+// A new closed rectangle path, left where the host puts new art (in the user's current layer):
+// the caller moves it and then releases it, and a failure on the way removes it again.
+telvar_el::TemporaryArt CreateBoxArt(const AIRealRect& rect, const telvar_fl::Color& color, bool fill,
+                                     bool stroke) {
+  telvar_el::TemporaryArt box;
+  TELVAR_AI_CALL(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, box.Receive()));
+  const AIArtHandle art = box.get();
   AIPathSegment segments[4];
   PopulateBoxSegments(rect, segments);
   TELVAR_AI_CALL(sAIPath->SetPathSegments(art, 0, 4, segments));
@@ -252,13 +255,14 @@ AIArtHandle CreateBoxArt(const AIRealRect& rect, const telvar_fl::Color& color, 
   style.stroke.color = telvar_fl::ToAIColor(color);
   style.resolution = 2400.0f;
   TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(art, &style));
-  return art;
+  return box;
 }
 
 // An open two-point path with the given stroke, on top of the marks sublayer.
 void CreateMarkStroke(const AIPathSegment segments[2], const AIStrokeStyle& stroke, AILayerHandle marks) {
-  AIArtHandle path = nullptr;
-  TELVAR_AI_CALL(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &path));
+  telvar_el::TemporaryArt mark; // in the user's current layer until it is moved
+  TELVAR_AI_CALL(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, mark.Receive()));
+  const AIArtHandle path = mark.get();
   TELVAR_AI_CALL(sAIPath->SetPathSegments(path, 0, 2, segments));
   TELVAR_AI_CALL(sAIPath->SetPathClosed(path, false));
 
@@ -268,19 +272,22 @@ void CreateMarkStroke(const AIPathSegment segments[2], const AIStrokeStyle& stro
   style.resolution = 800.0f;
   TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(path, &style));
   MoveArtToLayer(path, marks);
+  mark.Release();
 }
 
-// One shape of the grommet drawing, centred on the origin. A host that answers
-// success without a shape is refused here rather than at the next call.
-AIArtHandle CreateGrommetShape(const telvar_el::geometry::GrommetShape& shape) {
-  AIArtHandle art = nullptr;
+// One shape of the grommet drawing, centred on the origin, in the user's current layer until the
+// caller moves it. A host that answers success without a shape is refused here rather than at
+// the next call.
+telvar_el::TemporaryArt CreateGrommetShape(const telvar_el::geometry::GrommetShape& shape) {
+  telvar_el::TemporaryArt art;
   if (shape.kind == telvar_el::geometry::GrommetShape::Circle) {
     TELVAR_AI_CALL(sAIShapeConstruction->NewPointSizeOval(0.0f, 0.0f, shape.width, shape.height, true, false,
-                                                          true, &art));
+                                                          true, art.Receive()));
   } else {
-    TELVAR_AI_CALL(sAIShapeConstruction->NewCenteredRect(0.0f, 0.0f, shape.width, shape.height, false, &art));
+    TELVAR_AI_CALL(
+        sAIShapeConstruction->NewCenteredRect(0.0f, 0.0f, shape.width, shape.height, false, art.Receive()));
   }
-  if (art == nullptr) TELVAR_AI_CALL(kCantHappenErr);
+  if (art.get() == nullptr) TELVAR_AI_CALL(kCantHappenErr);
   return art;
 }
 
@@ -299,8 +306,9 @@ void IllustratorArtCreator::SetMediaBox(const telvar_fl::Rect& box) const {
 void IllustratorArtCreator::CreatePathArt(const telvar_fl::PathArt& art, telvar_fl::ProgressCallback*) const {
   const AIRealRect rect = ToAIRealRect(art.BBox());
   const telvar_fl::Color color = art.FillColor();
-  const AIArtHandle box = CreateBoxArt(rect, color, true, false);
-  MoveArtToLayer(box, FinishingLayer(topLayer, LayerType::Bleed));
+  telvar_el::TemporaryArt box = CreateBoxArt(rect, color, true, false);
+  MoveArtToLayer(box.get(), FinishingLayer(topLayer, LayerType::Bleed));
+  box.Release();
 }
 
 void IllustratorArtCreator::CreateLineArt(const telvar_fl::LineArt& art, telvar_fl::ProgressCallback*) const {
@@ -352,8 +360,9 @@ void IllustratorArtCreator::CreatePlacedPDFArt(const telvar_fl::PlacedPDFArt& ar
   ink.fill.color = telvar_fl::ToAIColor(art.Color());
 
   for (const geometry::GrommetShape& shape : geometry::kGrommetShapes) {
-    const AIArtHandle path = CreateGrommetShape(shape);
-    MoveArtToLayer(path, grommet);
+    telvar_el::TemporaryArt made = CreateGrommetShape(shape);
+    MoveArtToLayer(made.get(), grommet);
+    const AIArtHandle path = made.Release();
     TELVAR_AI_CALL(sAIPathStyle->SetPathStyle(path, shape.ink ? &ink : &white));
   }
 
