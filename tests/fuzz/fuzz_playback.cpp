@@ -35,8 +35,8 @@ constexpr int kKeyCount = 44;
 constexpr int kFirstRowKey = 22, kRowKeys = 5;
 
 // The kinds of host object that a run makes and must give back.
-const char* const kRunKinds[] = {"block",       "string", "filePath", "numberFormat",
-                                 "actionValue", "artSet", "parser",   "raster"};
+const char* const kRunKinds[] = {"block",       "string",      "filePath", "numberFormat",
+                                 "actionValue", "styleParser", "artSet"};
 
 edgehost::Host* host;
 std::map<std::string, edgehost::Document> documents;
@@ -130,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::map<std::string, std::size_t> live;
   for (const char* kind : kRunKinds) live[kind] = host->liveCount(kind);
   const std::size_t stale = host->staleHandleCount();
+  const long loose = edgehost::ArtOutsideTheDocument();
 
   edgehost::ClearProgress();
   edgehost::CancelAtTest(run.cancelAt);
@@ -145,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (host->liveCount(kind) != live[kind])
       Fail(std::string("the run left ") + std::to_string(host->liveCount(kind) - live[kind]) + " " + kind +
            " objects alive");
+  if (edgehost::ArtOutsideTheDocument() != loose) Fail("the run left art outside the document");
   if (answer == kNoErr && cancelled && *edgehost::CurrentDocument() != document->second)
     Fail("a cancelled run changed the document: " +
          edgehost::Document::describeDifference(document->second, *edgehost::CurrentDocument()));
