@@ -213,3 +213,33 @@ TEST_F(Render, APictureTooLargeForAnyIntegerIsRefusedInWords) {
               "the picture would be 1e+308 by 1e+308 pixels; choose a lower resolution");
   }
 }
+
+// The PNG bytes read back to the same pixels: an opaque picture (written without alpha), one with
+// every kind of alpha, single pixels and rows, and noise that fills several compressed chunks.
+TEST_F(Render, EncodedPngReadsBackToTheSamePixels) {
+  auto noise = [](int w, int h, bool opaque) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    unsigned seed = 12345;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned alpha = opaque ? 255u : (seed >> 24) & 0xff;
+        img.setPixel(x, y, (alpha << 24) | ((seed >> 4) & 0xffffff));
+      }
+    return img;
+  };
+  const QImage pictures[] = {renderImage(testDocument(), exact(144)),
+                             noise(1, 1, false),
+                             noise(1, 7, true),
+                             noise(9, 1, false),
+                             noise(700, 500, true),
+                             noise(600, 500, false)};
+  for (const QImage& picture : pictures) {
+    const QByteArray png = encodePng(picture);
+    const QImage back = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(back.isNull()) << picture.width() << " by " << picture.height();
+    EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32))
+        << picture.width() << " by " << picture.height();
+  }
+  EXPECT_THROW(encodePng(QImage()), RenderError);
+}

@@ -4,7 +4,6 @@
 #include "paint.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -355,13 +354,7 @@ QImage renderImage(const Document& document, const RenderOptions& options) {
 
 QSize renderPng(const Document& document, const std::string& path, const RenderOptions& options) {
   const QImage img = renderImage(document, options);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(img))
-    throw RenderError("cannot encode " + path + ": " + writer.errorString().toStdString());
-  writePicture(path, bytes);
+  writePicture(path, encodePng(img));
   return img.size();
 }
 

@@ -26,6 +26,9 @@ struct RenderOptions {
 // Paints the visible art of the document: hidden layers and hidden objects are left out, clip
 // groups clip to their clip path, CMYK is shown by a naive conversion.
 QImage renderImage(const Document& document, const RenderOptions& options = {});
+// The picture as a PNG file's bytes, 8 bits a channel, RGB when it is opaque everywhere, else
+// RGBA; encoded for speed over size.
+QByteArray encodePng(const QImage& image);
 // Writes as replaceFile does (document_io.h); answers the picture's size in pixels.
 QSize renderPng(const Document& document, const std::string& path, const RenderOptions& options = {});
 // Written as replaceFile does. One page of the crop box (else the artboard), in points, with the paths kept
