@@ -420,3 +420,19 @@ TEST_F(ArtDetails, ExpandingAnAppearanceLeavesPlainArtInItsPlace) {
   EXPECT_EQ(style_->ExpandArtStyle(nullptr), kBadParameterErr);
   EXPECT_EQ(style_->ExpandArtStyle(Stale()), kStaleHandleErr);
 }
+
+TEST_F(ArtDetails, TheMembersOfAMasksGroupAreWalkedOneAfterAnother) {
+  Art* masked = ArtOf(Masked());
+  Art* second = D().newArt(ArtType::Path, Placement::InsideBottom, masked->opacityMask());
+  second->segments = rectSegments({5, 5, 6, 6}, false);
+  AIMaskRef mask = nullptr;
+  ASSERT_EQ(mask_->GetMask(Masked(), &mask), kNoErr);
+  AIArtHandle child = nullptr;
+  ASSERT_EQ(art_->GetArtFirstChild(mask_->GetArt(mask), &child), kNoErr);
+  std::vector<const Art*> walked;
+  while (child) {
+    walked.push_back(ArtOf(child));
+    ASSERT_EQ(art_->GetArtSibling(child, &child), kNoErr);
+  }
+  EXPECT_EQ(walked, (std::vector<const Art*>{masked->opacityMask()->children()[0].get(), second}));
+}

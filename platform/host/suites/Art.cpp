@@ -124,8 +124,9 @@ AIErr GetArtSibling(AIArtHandle art, AIArtHandle* sibling) {
   *sibling = nullptr;
   if (Art* parent = a->parent()) {
     std::size_t next = static_cast<std::size_t>(a->indexInParent()) + 1;
-    // The top-level layers' groups are not art of anything: no siblings among them.
-    if (parent->parent() && next < parent->children().size())
+    // The top-level layers' groups are not art of anything: no siblings among them. The root
+    // lies in nothing; a mask's group, which has no parent either, lies in the art it masks.
+    if (parent->container() && next < parent->children().size())
       *sibling = ArtHandle(parent->children()[next].get());
   }
   return kNoErr;
