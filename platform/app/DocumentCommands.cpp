@@ -292,7 +292,8 @@ int OpenDocumentFile(const DocumentOptions& options) {
 RunSummary::RunSummary(int cancelAt) : cancelAt_(cancelAt) {
   ClearProgress();
   CancelAtTest(cancelAt);
-  if (const Document* doc = CurrentDocument()) before_ = *doc;
+  if (const Document* doc = CurrentDocument())
+    before_ = Before{doc->layerCount(), doc->objectCount(), doc->cropBox};
 }
 
 RunSummary::~RunSummary() {
@@ -307,13 +308,15 @@ void RunSummary::Print() const {
   if (cancelAt_ > 0 && p.cancelTests >= cancelAt_) std::printf("cancelled at update %d\n", cancelAt_);
   const Document* after = CurrentDocument();
   if (!after || !before_) return;
-  if (*after == *before_) {
+  // The document before the run is the undo snapshot the host took at the run's message.
+  const Document* snapshot = UndoSnapshot();
+  if (snapshot && *after == *snapshot) {
     std::printf("document: unchanged\n");
     return;
   }
   std::string text = "document: " + std::to_string(after->layerCount()) + " top-level layers (was " +
-                     std::to_string(before_->layerCount()) + "), " + std::to_string(after->objectCount()) +
-                     " objects (was " + std::to_string(before_->objectCount()) + ")";
+                     std::to_string(before_->layers) + "), " + std::to_string(after->objectCount()) +
+                     " objects (was " + std::to_string(before_->objects) + ")";
   if (after->cropBox && after->cropBox != before_->cropBox)
     text += ", crop box " + ShortNumber(after->cropBox->left) + ", " + ShortNumber(after->cropBox->bottom) +
             " to " + ShortNumber(after->cropBox->right) + ", " + ShortNumber(after->cropBox->top);

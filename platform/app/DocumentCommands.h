@@ -56,7 +56,8 @@ void CheckOutputPaths(const DocumentOptions& options, const std::vector<NamedPat
 // What a run did, printed the same after --finish and after a menu command: the progress the
 // host's bar showed, a cancel, and how the current document changed. Made before the run: it
 // clears the progress record, has the user cancel at update cancelAt (0: never) until it is
-// destroyed, and keeps the document as it was.
+// destroyed, and notes the document's size; the run's message has the host take the undo snapshot
+// that Print compares with.
 class RunSummary {
  public:
   explicit RunSummary(int cancelAt);
@@ -67,7 +68,12 @@ class RunSummary {
 
  private:
   int cancelAt_;
-  std::optional<Document> before_;
+  struct Before {
+    int layers;
+    std::size_t objects;
+    std::optional<Rect> cropBox;
+  };
+  std::optional<Before> before_; // no copy: the host's undo snapshot holds the document as it was
 };
 
 // Writes a value block as a parameter file that ReadParameters reads back to the same block,

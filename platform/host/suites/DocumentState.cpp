@@ -132,6 +132,11 @@ bool UndoChanges() {
   return true;
 }
 
+const Document* UndoSnapshot() {
+  DocumentState& s = State();
+  return s.document && s.snapshot ? &*s.snapshot : nullptr;
+}
+
 AIArtHandle ArtHandle(const Art* art) {
   if (!art) return nullptr;
   return reinterpret_cast<AIArtHandle>(HandleFor(State().artHandles, kArtKind, art->id()));

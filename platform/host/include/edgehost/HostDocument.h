@@ -27,6 +27,8 @@ void BeginUndoableChanges();
 // Restores the last snapshot exactly; handles of objects made since then become stale.
 // Answers false when there is no document or no snapshot.
 bool UndoChanges();
+// The last snapshot, what UndoChanges would restore; null when there is none.
+const Document* UndoSnapshot();
 
 // ---- handles ----
 // One handle per object and kind, the same every time it is asked for; a removed object's handle
