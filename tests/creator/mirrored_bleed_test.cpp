@@ -550,19 +550,24 @@ TEST_F(MirroredBleed, FlatteningDisposesOnlyTheCopiesStillThereAndRaisesWhenItCa
   EXPECT_EQ(host.staleHandleCount(), 0u);
   EXPECT_TRUE(host.alerts().empty());
 
-  // A band whose group cannot be put in the flattener's set is an error, not an empty band.
-  Open(PosterLike());
-  const telvar_el::IllustratorArtCreator creator;
-  host.failFunction(kAIArtSetSuite, 12, kCantHappenErr, 1, 1); // the gathering appends once first
-  EXPECT_THROW(
-      creator.CreateDuplicatedArt(telvar_fl::DuplicatedArt(telvar_fl::Rect({100, 200}, {109, 992}),
-                                                           telvar_fl::Matrix(-1, 0, 0, 1, 200, 0), 300, true),
-                                  nullptr),
-      telvar_aip::AIException);
-  const Art* band = Bands(Doc()).at(0);
-  ASSERT_EQ(band->children().size(), 1u) << "no clip path yet";
-  EXPECT_EQ(edgehost::nameOf(*band->children().front()), "Layer 1") << "the copy stays";
-  EXPECT_EQ(host.liveCount("artSet"), 0u);
+  // A band whose group cannot be put in the flattener's set, or whose set cannot be counted, is an
+  // error, not an empty band. The gathering appends and counts once first.
+  for (const int function : {12, 2}) {
+    SCOPED_TRACE(function);
+    Open(PosterLike());
+    const telvar_el::IllustratorArtCreator creator;
+    host.failFunction(kAIArtSetSuite, function, kCantHappenErr, 1, 1);
+    EXPECT_THROW(creator.CreateDuplicatedArt(
+                     telvar_fl::DuplicatedArt(telvar_fl::Rect({100, 200}, {109, 992}),
+                                              telvar_fl::Matrix(-1, 0, 0, 1, 200, 0), 300, true),
+                     nullptr),
+                 telvar_aip::AIException);
+    const Art* band = Bands(Doc()).at(0);
+    ASSERT_EQ(band->children().size(), 1u) << "no clip path yet";
+    EXPECT_EQ(edgehost::nameOf(*band->children().front()), "Layer 1") << "the copy stays";
+    EXPECT_EQ(host.liveCount("artSet"), 0u);
+    host.clearFailures();
+  }
 }
 
 // ---- progress and cancel ----
@@ -625,10 +630,13 @@ TEST_F(MirroredBleed, AFailedHostCallLeavesNoSetBlockOrHalfMadeArtBehind) {
     const char* suite;
     int function;
   };
+  // The last three fail with a style parser at work (expanding a leaf, and giving a cut image the
+  // old one's appearance) and with a cut image made whose pixels are not yet read.
   const Case cases[] = {
       {kAIArtSetSuite, 12},   {kAIArtSuite, 3},    {kAIShapeConstructionSuite, 6},
       {kAIPathStyleSuite, 1}, {kAIRasterSuite, 1}, {kAIRasterSuite, 8},
-      {kAIRasterSuite, 9},    {kAIRasterSuite, 5},
+      {kAIRasterSuite, 9},    {kAIRasterSuite, 5}, {kAIArtStyleParserSuite, 2},
+      {kAIArtStyleSuite, 6},  {kAIBlockSuite, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.suite) + " " + std::to_string(c.function));
