@@ -89,10 +89,11 @@ void MoveArtToLayer(AIArtHandle art, AILayerHandle layer) {
   TELVAR_AI_CALL(sAIArt->ReorderArt(art, kPlaceInsideOnTop, group));
 }
 
-// Calls `visit` with each visible top-level layer, from the top: the finishing layers of earlier
-// runs and of this one among them. A layer the host hands out as null is passed over.
+// Calls `visit` with each top-level layer, from the top, and whether it is visible: the finishing
+// layers of earlier runs and of this one among them. A layer the host hands out as null is
+// passed over.
 template <class Visit>
-void ForEachVisibleLayer(Visit visit) {
+void ForEachLayer(Visit visit) {
   int32_t count = 0;
   TELVAR_AI_CALL(sAILayer->CountLayers(&count));
   for (int32_t i = 0; i < count; ++i) {
@@ -101,8 +102,15 @@ void ForEachVisibleLayer(Visit visit) {
     if (layer == nullptr) continue;
     AIBoolean visible = false;
     TELVAR_AI_CALL(sAILayer->GetLayerVisible(layer, &visible));
-    if (visible) visit(layer);
+    visit(layer, visible != 0);
   }
+}
+
+template <class Visit>
+void ForEachVisibleLayer(Visit visit) {
+  ForEachLayer([&](AILayerHandle layer, bool visible) {
+    if (visible) visit(layer);
+  });
 }
 
 AIRealRect ToAIRealRect(const telvar_fl::Rect& rect) {
@@ -777,9 +785,12 @@ mirror::Box ToBox(const AIRealRect& r) {
 }
 
 // Whether the art meets the rectangle; a clip group is judged by its clip path alone, a plain
-// group by its members, whatever its own bounds.
+// group by its members. Every art is asked for its bounds, so an art the host cannot measure is
+// an error, but a group's own bounds decide nothing.
 bool ArtIntersects(AIArtHandle art, AIRealRect rect) {
-  if (TypeOf(art) != kGroupArt) return Overlap(rect, BoundsOf(art));
+  const AIArtType type = TypeOf(art);
+  const AIRealRect bounds = BoundsOf(art);
+  if (type != kGroupArt) return Overlap(rect, bounds);
   if (IsClipGroup(art)) {
     const AIArtHandle clip = ClipPathOf(art);
     return clip != nullptr && Overlap(rect, BoundsOf(clip));
@@ -906,12 +917,13 @@ void RecursiveTransformArt(AIArtHandle art, AIRealMatrix matrix, int32_t options
 }
 
 // The art group of every visible top-level layer whose art meets the capture box: this run's
-// finishing layer too, with the bands made before.
+// finishing layer too, with the bands made before. Every layer is asked for its art group, so a
+// layer whose art the host cannot hand out is an error whether it is shown or not.
 void GatherLayersMeeting(const AIRealRect& capture, AIArtSet gathered) {
-  ForEachVisibleLayer([&](AILayerHandle layer) {
+  ForEachLayer([&](AILayerHandle layer, bool visible) {
     AIArtHandle group = nullptr;
     TELVAR_AI_CALL(sAIArt->GetFirstArtOfLayer(layer, &group));
-    if (ArtIntersects(group, capture)) TELVAR_AI_CALL(sAIArtSet->AddArtToArtSet(gathered, group));
+    if (visible && ArtIntersects(group, capture)) TELVAR_AI_CALL(sAIArtSet->AddArtToArtSet(gathered, group));
   });
 }
 
@@ -972,10 +984,10 @@ void ExpandStyledLeaves(AIArtHandle bandGroup) {
     TELVAR_AI_CALL(sAIArtStyle->GetArtStyle(leaf, &style));
     ScopedStyleParser parser;
     TELVAR_AI_CALL(sAIArtStyleParser->ParseStyle(parser.get(), style));
-    const bool styled = sAIArtStyleParser->CountPreEffects(parser.get()) > 0 ||
-                        sAIArtStyleParser->CountPostEffects(parser.get()) > 0 ||
-                        sAIArtStyleParser->CountPaintFields(parser.get()) > 0;
-    if (styled) sAIArtStyle->ExpandArtStyle(leaf);
+    const int32_t preEffects = sAIArtStyleParser->CountPreEffects(parser.get());
+    const int32_t postEffects = sAIArtStyleParser->CountPostEffects(parser.get());
+    const int32_t paintFields = sAIArtStyleParser->CountPaintFields(parser.get());
+    if (preEffects > 0 || postEffects > 0 || paintFields > 0) sAIArtStyle->ExpandArtStyle(leaf);
     parser.Dispose();
   }
   leaves.Dispose();
@@ -1081,20 +1093,25 @@ void TrimToClip(AIArtHandle image, const AIRealRect& bounds, const mirror::Box& 
   block.Dispose();
 }
 
-// Every raster image of the band that reaches out of the clip, cut down to the clip.
-void TrimImagesToClip(AIArtHandle bandGroup, const AIRealRect& clip, const AIRealMatrix& mirrorMatrix,
-                      int32_t step, telvar_fl::ProgressCallback* phase) {
+// Every raster image of the band that reaches out of the mirrored clip path, cut down to it: the
+// second half of the band's progress.
+void TrimImagesToClip(AIArtHandle bandGroup, AIArtHandle clipPath, const AIRealMatrix& mirrorMatrix,
+                      int32_t step, telvar_fl::ProgressCallback* progress) {
   telvar_el::ScopedArtSet leaves;
   PopulateArtSet(bandGroup, leaves.get());
   const int32_t count = CountOf(leaves.get());
-  for (int32_t k = 0; k < count; ++k) {
-    if (mirror::ReportsBefore(k, step)) phase->UpdateProgress(static_cast<double>(k) / count);
-    const AIArtHandle leaf = MemberOf(leaves.get(), k);
-    if (TypeOf(leaf) != kRasterArt) continue;
-    const AIRealRect bounds = BoundsOf(leaf);
-    const mirror::Box overlap = mirror::Overlap(ToBox(bounds), ToBox(clip));
-    if (mirror::FitToClip(ToBox(bounds), overlap) == mirror::ClipFit::SticksOut)
-      TrimToClip(leaf, bounds, overlap, mirrorMatrix);
+  const AIRealRect clip = BoundsOf(clipPath);
+  {
+    telvar_fl::ScopedProgressCallback phase(0.5, 1.0, progress);
+    for (int32_t k = 0; k < count; ++k) {
+      if (mirror::ReportsBefore(k, step)) phase.UpdateProgress(static_cast<double>(k) / count);
+      const AIArtHandle leaf = MemberOf(leaves.get(), k);
+      if (TypeOf(leaf) != kRasterArt) continue;
+      const AIRealRect bounds = BoundsOf(leaf);
+      const mirror::Box overlap = mirror::Overlap(ToBox(bounds), ToBox(clip));
+      if (mirror::FitToClip(ToBox(bounds), overlap) == mirror::ClipFit::SticksOut)
+        TrimToClip(leaf, bounds, overlap, mirrorMatrix);
+    }
   }
   leaves.Dispose();
 }
@@ -1144,10 +1161,7 @@ void IllustratorArtCreator::CreateDuplicatedArt(const telvar_fl::DuplicatedArt& 
   const AIArtHandle clip = ClipBand(bandGroup, band, capture);
   RecursiveTransformArt(bandGroup, mirrorMatrix, kTransformLeaves);
   gathered.Dispose();
-  {
-    telvar_fl::ScopedProgressCallback phase(0.5, 1.0, progress);
-    TrimImagesToClip(bandGroup, BoundsOf(clip), mirrorMatrix, step, &phase);
-  }
+  TrimImagesToClip(bandGroup, clip, mirrorMatrix, step, progress);
 }
 
 } // namespace telvar_el

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -412,6 +414,60 @@ TEST_F(MirroredBleed, LiveAppearancesAreExpandedAndOpacityMasksMirroredWithTheir
   EXPECT_EQ(edgehost::bounds(*shadow), std::optional<Rect>(Rect{92, 598, 100, 620}));
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(edgehost::bounds(*mask), std::optional<Rect>(Rect{96, 705, 99, 715}));
+}
+
+TEST_F(MirroredBleed, ABandAsksTheHostInTheOrderOfItsSteps) {
+  Document doc = PosterLike();
+  Art* ghost = doc.insertLayer(nullptr, Placement::AboveAll);
+  ghost->layer().visible = false;
+  Box(doc, ghost, {100, 300, 108, 310}, Color::rgb(0, 1, 1), "Ghost art");
+  Box(doc, doc.layerAt(1), {100, 600, 106, 620}, Color::rgb(0, 0, 0), "Shadowed")
+      ->appearance.after.push_back(edgehost::Effect{2, -2});
+  Open(doc);
+  const telvar_el::IllustratorArtCreator creator;
+  host.clearCallLog();
+  creator.CreateDuplicatedArt(telvar_fl::DuplicatedArt(telvar_fl::Rect({100, 200}, {109, 992}),
+                                                       telvar_fl::Matrix(-1, 0, 0, 1, 200, 0), 300, false),
+                              nullptr);
+  using Call = std::pair<std::string, int>;
+  std::vector<Call> log;
+  for (const edgehost::CallRecord& call : host.callLog()) log.emplace_back(call.suite, call.index);
+  auto only = [&](std::vector<Call>::const_iterator from, std::vector<Call>::const_iterator to,
+                  const std::vector<Call>& kinds) {
+    std::vector<Call> out;
+    std::copy_if(from, to, std::back_inserter(out),
+                 [&](const Call& c) { return std::find(kinds.begin(), kinds.end(), c) != kinds.end(); });
+    return out;
+  };
+
+  // Gathering, up to the band sublayer: every layer is asked for its art group, the hidden one
+  // too, and every art for its bounds, groups too; the layer that meets the band is taken.
+  const Call layer{kAILayerSuite, 1}, visible{kAILayerSuite, 12}, group{kAIArtSuite, 4}, type{kAIArtSuite, 6},
+      bounds{kAIArtSuite, 13}, clipped{kAIGroupSuite, 0}, append{kAIArtSetSuite, 12};
+  const auto sublayer = std::find(log.cbegin(), log.cend(), Call{kAILayerSuite, 6});
+  ASSERT_NE(sublayer, log.cend());
+  EXPECT_EQ(only(log.cbegin(), sublayer, {layer, visible, group, type, bounds, clipped, append}),
+            (std::vector<Call>{
+                layer, visible, group, type, bounds, clipped, // this run's, still empty
+                layer, visible, group,                        // the hidden one
+                layer, visible, group, type, bounds, clipped, // the artwork's, by its members:
+                type, bounds, append,                         // "Shadowed" on top meets the band
+            }));
+
+  // Each leaf's three counts are asked, whichever answers first.
+  EXPECT_GT(host.callCount(kAIArtStyleParserSuite, 5), 0);
+  EXPECT_EQ(host.callCount(kAIArtStyleParserSuite, 6), host.callCount(kAIArtStyleParserSuite, 5));
+  EXPECT_EQ(host.callCount(kAIArtStyleParserSuite, 7), host.callCount(kAIArtStyleParserSuite, 5));
+
+  // After the mirroring: the gathered set goes, the leaves' set is made and counted, and only then
+  // are the clip path's bounds taken and the leaves looked at.
+  const auto mirrored = std::find(log.crbegin(), log.crend(), Call{kAITransformArtSuite, 0}).base();
+  const Call newSet{kAIArtSetSuite, 0}, disposeSet{kAIArtSetSuite, 1}, count{kAIArtSetSuite, 2},
+      member{kAIArtSetSuite, 3};
+  const std::vector<Call> after = only(mirrored, log.cend(), {newSet, disposeSet, count, bounds, member});
+  ASSERT_GE(after.size(), 5u);
+  EXPECT_EQ(std::vector<Call>(after.begin(), after.begin() + 5),
+            (std::vector<Call>{disposeSet, newSet, count, bounds, member}));
 }
 
 // ---- images trimmed to the clip ----
