@@ -15,6 +15,10 @@ struct BlockEntry {
 
 struct LiveBlocks {
   std::map<const void*, BlockEntry> entries; // by address
+  // What the plug-in never gave back (or the host refused to release) goes with the host.
+  ~LiveBlocks() {
+    for (const auto& entry : entries) std::free(const_cast<void*>(entry.first));
+  }
 };
 
 std::map<const void*, BlockEntry>& Blocks() {
