@@ -94,10 +94,11 @@ TEST_F(Transparency, AMasksArtBelongsToTheDocumentButIsNoChild) {
   transform(*red, Matrix{1, 0, 0, 1, 5, 0});
   EXPECT_EQ(*bounds(*mask), maskBounds);
   std::size_t before = doc.objectCount();
+  const ObjectId leafId = leaf->id(); // the leaf goes with the mask
   doc.remove(mask);
   EXPECT_FALSE(red->opacityMask());
   EXPECT_EQ(doc.objectCount(), before - 3);
-  EXPECT_EQ(doc.find(leaf->id()), nullptr);
+  EXPECT_EQ(doc.find(leafId), nullptr);
 }
 
 TEST_F(Transparency, OpacityAndMaskFadeTheArtOverWhatLiesBelow) {
