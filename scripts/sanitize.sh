@@ -9,8 +9,9 @@ build=${EDGELOFT_SANITIZE_BUILD_DIR:-$here/build-sanitize}
 "$here/scripts/deps.sh"
 # gcc links the shared sanitizer runtime into the plug-in bundle too, so it still links with
 # --no-undefined and shares one runtime with the host that loads it. Warnings are the normal
-# build's business: under the sanitizers gcc warns of uninitialised values that are not.
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# build's business: under the sanitizers gcc warns of uninitialised values that are not. gcc
+# leaves a float converted to an integer type it does not fit out of "undefined": named apart.
+flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # Also for the build: listing a test executable's tests runs it. Whole stacks at every
 # allocation, so that a suppression can name the Qt part that made it.
 export QT_QPA_PLATFORM=offscreen
