@@ -249,7 +249,7 @@ TEST_F(ArtDetails, AnyGroupALayersArtGroupIncludedCanClip) {
   EXPECT_EQ(group_->SetGroupClipped(Stale(), 1), kStaleHandleErr);
 }
 
-TEST_F(ArtDetails, RectanglesOverlapOnlyWithACommonPartOfPositiveArea) {
+TEST_F(ArtDetails, RectanglesOverlapWithACommonPartOfPositiveAreaOrALineThroughTheInside) {
   auto* math = static_cast<const AIRealMathSuite*>(host.suiteTable(kAIRealMathSuite));
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -265,7 +265,12 @@ TEST_F(ArtDetails, RectanglesOverlapOnlyWithACommonPartOfPositiveArea) {
       {"touching at a corner", {10, 20, 20, 10}, {0, 10, 10, 0}, false, false},
       {"apart", {30, 40, 40, 30}, {0, 10, 10, 0}, false, false},
       {"empty art's bounds inside", {0, 0, 0, 0}, {-5, 5, 5, -5}, false, false},
-      {"a line without height across", {-5, 2, 15, 2}, {0, 10, 10, 0}, false, false},
+      {"a line without height across", {-5, 2, 15, 2}, {0, 10, 10, 0}, true, false},
+      {"a line without width down through", {4, 15, 4, -5}, {0, 10, 10, 0}, true, false},
+      {"a line along an edge", {-5, 10, 15, 10}, {0, 10, 10, 0}, false, false},
+      {"a line that ends at an edge", {10, 5, 20, 5}, {0, 10, 10, 0}, false, false},
+      {"two lines crossing at a point", {-5, 2, 15, 2}, {4, 15, 4, -5}, false, false},
+      {"a point inside", {4, 4, 4, 4}, {0, 10, 10, 0}, false, false},
       {"not a number", {nan, 10, 10, 0}, {0, 10, 10, 0}, false, false},
   };
   for (const Case& c : cases) {
@@ -288,6 +293,13 @@ TEST_F(ArtDetails, RectanglesOverlapOnlyWithACommonPartOfPositiveArea) {
   EXPECT_EQ(common.top, 10);
   EXPECT_EQ(common.right, 10);
   EXPECT_EQ(common.bottom, 5);
+  // The common part of a line and what it crosses is the piece of the line inside.
+  const AIRealRect rule{-5, 2, 15, 2};
+  ASSERT_TRUE(math->AIRealRectIntersect(&rule, &a, &common));
+  EXPECT_EQ(common.left, 0);
+  EXPECT_EQ(common.top, 2);
+  EXPECT_EQ(common.right, 10);
+  EXPECT_EQ(common.bottom, 2);
   EXPECT_FALSE(math->AIRealRectInAIRealRect(&a, nullptr));
 }
 

@@ -1,9 +1,11 @@
 // Rectangle and matrix arithmetic. Rectangles are taken normalised (either edge order works).
-// Two rectangles overlap only when their common part has a width and a height above 0: touching
-// is not overlapping, and a rectangle without area (such as the (0, 0, 0, 0) bounds of empty art)
-// overlaps nothing. The common part is answered only when they overlap, else (0, 0, 0, 0). One
-// lies inside another when none of its edges lies outside the other's, equal edges allowed; a
-// rectangle without area lies inside nothing, and nothing lies inside it.
+// Two rectangles overlap when their common part has a width and a height above 0, or when one of
+// them is a line (no height, or no width) that runs through the other's inside for a length above
+// 0: the bounds of a straight rule are such a line, and it must meet what it crosses. Touching is
+// not overlapping, and a point (such as the (0, 0, 0, 0) bounds of empty art) overlaps nothing.
+// The common part is answered only when they overlap, else (0, 0, 0, 0). One lies inside another
+// when none of its edges lies outside the other's, equal edges allowed; a rectangle without area
+// lies inside nothing, and nothing lies inside it.
 #include <algorithm>
 #include <cmath>
 
@@ -31,18 +33,37 @@ Box Common(const Box& p, const Box& q) {
              std::min(p.top, q.top)};
 }
 
+// Along one axis: the two spans share a length above 0; or one is a single value lying strictly
+// within the other (a line's thin side through the other's inside).
+bool Share(AIReal lo1, AIReal hi1, AIReal lo2, AIReal hi2) {
+  return std::max(lo1, lo2) < std::min(hi1, hi2);
+}
+bool Pierce(AIReal lo1, AIReal hi1, AIReal lo2, AIReal hi2) {
+  return (lo1 == hi1 && lo2 < lo1 && lo1 < hi2) || (lo2 == hi2 && lo1 < lo2 && lo2 < hi1);
+}
+
+// A rectangle with an edge that is not a number meets nothing (std::min and std::max would pass
+// such an edge over in one order of their arguments).
+bool Meet(const Box& p, const Box& q) {
+  for (const Box& b : {p, q})
+    if (!(b.left <= b.right && b.bottom <= b.top)) return false;
+  const bool acrossX = Share(p.left, p.right, q.left, q.right);
+  const bool acrossY = Share(p.bottom, p.top, q.bottom, q.top);
+  return (acrossX && acrossY) || (acrossX && Pierce(p.bottom, p.top, q.bottom, q.top)) ||
+         (acrossY && Pierce(p.left, p.right, q.left, q.right));
+}
+
 AIBoolean Overlap(const AIRealRect* a, const AIRealRect* b) {
   Note(kAIRealMathSuite, 30);
   if (a == nullptr || b == nullptr) return 0;
-  Box p = Normal(*a), q = Normal(*b);
-  return HasArea(p) && HasArea(q) && HasArea(Common(p, q));
+  return Meet(Normal(*a), Normal(*b));
 }
 
 AIBoolean Intersect(const AIRealRect* a, const AIRealRect* b, AIRealRect* common) {
   Note(kAIRealMathSuite, 31);
   if (a == nullptr || b == nullptr || common == nullptr) return 0;
   Box p = Normal(*a), q = Normal(*b), c = Common(p, q);
-  bool meet = HasArea(p) && HasArea(q) && HasArea(c);
+  bool meet = Meet(p, q);
   *common = meet ? AIRealRect{c.left, c.top, c.right, c.bottom} : AIRealRect{0, 0, 0, 0};
   return meet;
 }
