@@ -1,6 +1,6 @@
-// Mirrored bleed with its rasterize option on, over artwork that holds transparency: the bands
-// keep the opaque vectors as they are and carry the transparent art as flattened images. The
-// action block has no key for the option, so the runs here set it in the parameters.
+// Mirrored bleed over artwork that holds transparency and thin lines. With the rasterize option on
+// the bands keep the opaque vectors as they are and carry the transparent art as flattened images.
+// The action block has no key for the option, so the runs here set it in the parameters.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include "creator_support.h"
+#include "edgehost/document_io.h"
 #include "edgehost/render.h"
 
 namespace {
@@ -204,3 +205,53 @@ TEST_F(MirroredFlattening, ACancelAtAnyUpdateLeavesTheDocumentAsItWasWithNothing
 }
 
 } // namespace
+
+TEST_F(MirroredFlattening, BandsOverTransparentArtReloadEqualAndRenderTheSameEitherWay) {
+  for (const bool rasterize : {false, true}) {
+    SCOPED_TRACE(rasterize ? "flattened" : "expanded");
+    Open(TransparentPoster());
+    telvar_el::IllustratorFinishingParameters p = Flattened();
+    p.bleed.Rasterize = rasterize;
+    Execute(p);
+    ASSERT_TRUE(host.alerts().empty());
+    ExpectNothingLeftInTheHost();
+    if (!rasterize) {
+      // Live transparency stays, and the whole of the mask is mirrored with its box.
+      const std::vector<const Art*> faded = Named(Bands(Doc()).at(2), "Faded");
+      ASSERT_EQ(faded.size(), 1u);
+      ASSERT_NE(faded[0]->opacityMask(), nullptr);
+      EXPECT_EQ(faded[0]->opacityMask()->children().size(), 2u);
+      EXPECT_EQ(edgehost::bounds(*faded[0]->opacityMask()), std::optional<Rect>(Rect{300, 194, 320, 200}));
+      EXPECT_EQ(Named(Bands(Doc()).at(0), "Glass").at(0)->opacity, 0.5);
+    }
+    const std::unique_ptr<Document> reloaded = edgehost::parseDocument(edgehost::serializeDocument(Doc()));
+    EXPECT_EQ(Document::describeDifference(*reloaded, Doc()), "");
+    edgehost::RenderOptions options;
+    options.antialias = false;
+    EXPECT_TRUE(edgehost::renderImage(*reloaded, options) == edgehost::renderImage(Doc(), options));
+  }
+}
+TEST_F(MirroredFlattening, AStraightRuleAcrossATrimEdgeGoesOnMirroredInTheBleed) {
+  // Its bounds have no height: it still meets the band it crosses.
+  for (const bool rasterize : {false, true}) {
+    SCOPED_TRACE(rasterize ? "flattened" : "expanded");
+    Document doc = TransparentPoster();
+    Art* rule = doc.newArt(ArtType::Path, Placement::InsideTop, doc.layerAt(0));
+    rule->segments = {edgehost::Segment::straight({90, 600}), edgehost::Segment::straight({300, 600})};
+    rule->style.strokePaint = true;
+    rule->style.stroke.width = 4;
+    rule->style.stroke.color = Color::rgb(0, 0, 0);
+    rule->name = "Rule";
+    Open(doc);
+    telvar_el::IllustratorFinishingParameters p = Flattened();
+    p.bleed.Rasterize = rasterize;
+    Execute(p);
+    const std::vector<const Art*> mirrored = Named(Bands(Doc()).at(0), "Rule");
+    ASSERT_EQ(mirrored.size(), 1u);
+    EXPECT_EQ(edgehost::bounds(*mirrored[0]), std::optional<Rect>(Rect{-100, 600, 110, 600}));
+    edgehost::RenderOptions options;
+    options.antialias = false;
+    const QImage image = edgehost::renderImage(Doc(), options);
+    EXPECT_EQ(QColor(image.pixel(int(95.5 - 91), int(1028 - 600.5))), QColor(0, 0, 0));
+  }
+}
