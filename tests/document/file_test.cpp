@@ -214,6 +214,12 @@ TEST(DocumentFile, BadFilesAreRefusedWithAReason) {
       {wrap("<layer name=\"x\"/>"), "unknown attribute \"name\""},
       {wrap("<layer current=\"true\"/><layer current=\"yes\"/>"), "true or false"},
       {"<edgehost-document version=\"2\"/>", "version 2"},
+      // A file is read as it streams by, but one that is not well-formed XML is refused for that,
+      // even where a fault of meaning comes first.
+      {"<edgehost-document version=\"1\"><artboard width=\"10\" height=\"10\"/><layer><circle/></layer>\n"
+       "<layer>\n<path>\n",
+       "line 4: Premature end of data"},
+      {"<other>\n<a></b>", "Premature end of data in tag other"},
   };
   for (const Case& c : cases) {
     std::string got = parseError(c.xml);

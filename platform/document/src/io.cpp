@@ -1,5 +1,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,10 +93,15 @@ bool fromBase64(const std::string& text, std::vector<std::uint8_t>& out) {
 // ------------------------------------------------------------------------------------------
 // Reading
 
+// Reads the file's elements into the document. The large parts of a file, layers and groups, come
+// from the stream one member at a time, and only the member being read is held as a tree (a path
+// with its segments, a raster with its pixels): libxml2's tree of a whole file takes some twenty
+// times the file's size.
 class Reader {
  public:
-  explicit Reader(Document& doc) : doc_(doc) {}
+  Reader(Document& doc, xmlTextReaderPtr stream) : doc_(doc), stream_(stream) {}
 
+  // root is the stream's current node, the start of the root element.
   void readRoot(xmlNode* root) {
     if (std::strcmp(name(root), kRootName) != 0)
       fail(root, std::string("the root element must be <") + kRootName + ">");
@@ -115,8 +121,7 @@ class Reader {
     // The default document's layer goes; the file lists its own.
     Art* placeholder = doc_.layerAt(0);
     bool sawArtboard = false;
-    for (xmlNode* n = root->children; n; n = n->next) {
-      if (!element(n)) continue;
+    eachChild(root, true, [&](xmlNode* n, bool streamed) {
       std::string what = name(n);
       if (what == "artboard") {
         allow(n, {"width", "height", "origin-x", "origin-y"});
@@ -137,11 +142,11 @@ class Reader {
         if (c.process.kind == ColorKind::None) fail(n, "a custom colour needs a gray, rgb or cmyk value");
         doc_.customColors.push_back(c);
       } else if (what == "layer") {
-        readLayer(n, nullptr);
+        readLayer(n, streamed, nullptr);
       } else {
         fail(n, "unexpected <" + what + "> in the document");
       }
-    }
+    });
     if (!sawArtboard) fail(root, "the document has no <artboard>");
     if (doc_.layerCount() == 1) fail(root, "the document has no <layer>");
     doc_.remove(placeholder);
@@ -155,9 +160,69 @@ class Reader {
   static const char* name(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
 
   [[noreturn]] static void fail(xmlNode* n, const std::string& what) {
-    throw DocumentFileError("line " + std::to_string(n ? xmlGetLineNo(n) : 0) + ": " + what);
+    failAt(n ? xmlGetLineNo(n) : 0, what);
+  }
+  [[noreturn]] static void failAt(long line, const std::string& what) {
+    throw DocumentFileError("line " + std::to_string(line) + ": " + what);
   }
 
+  // Layers and groups are read from the stream member by member; any other element whole.
+  static bool streamsItsMembers(xmlNode* n) {
+    return std::strcmp(name(n), "layer") == 0 || std::strcmp(name(n), "group") == 0;
+  }
+
+  // Calls each(child, streamed) for every element inside n, in order. With streamed, n is the
+  // stream's current element and its children come from the stream: a layer or group as its start
+  // tag alone (streamed true: its members are still to come, through eachChild on it), any other
+  // element as a whole tree, gone once each returns.
+  template <class Each>
+  void eachChild(xmlNode* n, bool streamed, Each&& each) {
+    if (!streamed) {
+      for (xmlNode* k = n->children; k; k = k->next)
+        if (element(k)) each(k, false);
+      return;
+    }
+    if (xmlTextReaderIsEmptyElement(stream_) == 1) return;
+    const int depth = xmlTextReaderDepth(stream_);
+    int status = xmlTextReaderRead(stream_);
+    for (;;) {
+      if (status != 1) throw streamError();
+      const int type = xmlTextReaderNodeType(stream_);
+      if (type == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(stream_) == depth) return;
+      if (type != XML_READER_TYPE_ELEMENT) {
+        status = xmlTextReaderRead(stream_);
+        continue;
+      }
+      xmlNode* k = xmlTextReaderCurrentNode(stream_);
+      if (streamsItsMembers(k)) {
+        each(k, true);
+        status = xmlTextReaderRead(stream_);
+      } else {
+        xmlNode* whole = xmlTextReaderExpand(stream_);
+        if (!whole) throw streamError();
+        each(whole, false);
+        status = xmlTextReaderNext(stream_);
+      }
+    }
+  }
+
+ public:
+  // What the stream stopped at: libxml2's first error with its line, or the file's early end.
+  DocumentFileError streamError() const {
+    const xmlError* e = firstError_.get();
+    std::string msg = e && e->message ? e->message : "the file ends before the document does";
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    return DocumentFileError("line " + std::to_string(e ? e->line : 0) + ": " + msg);
+  }
+  struct ErrorFree {
+    void operator()(xmlError* e) const {
+      xmlResetError(e);
+      delete e;
+    }
+  };
+  std::unique_ptr<xmlError, ErrorFree> firstError_;
+
+ private:
   static void allow(xmlNode* n, std::initializer_list<const char*> names) {
     allowList(n, std::vector<const char*>(names));
   }
@@ -265,9 +330,9 @@ class Reader {
       allow(n, {"name", "tint"});
       Color c = Color::custom(text(n, "name"), number(n, "tint", 1));
       // Custom colours may be defined after their first use; check once all are read.
-      customChecks_.push_back([this, n, c] {
+      customChecks_.push_back([this, line = long(xmlGetLineNo(n)), c] {
         if (!doc_.findCustomColor(c.name))
-          fail(n, "custom colour " + quotedPrefix(c.name) + " is not defined");
+          failAt(line, "custom colour " + quotedPrefix(c.name) + " is not defined");
       });
       return c;
     }
@@ -287,7 +352,7 @@ class Reader {
     return c;
   }
 
-  void readLayer(xmlNode* n, Art* parent) {
+  void readLayer(xmlNode* n, bool streamed, Art* parent) {
     allow(n, {"title", "visible", "locked", "printed", "current", "clip"});
     Art* layer = parent ? doc_.insertLayer(parent, Placement::InsideBottom)
                         : doc_.insertLayer(doc_.layerAt(doc_.layerCount() - 1), Placement::Below);
@@ -301,16 +366,15 @@ class Reader {
       if (current_) fail(n, "only one layer can be current");
       current_ = layer;
     }
-    readMembers(n, layer);
+    readMembers(n, streamed, layer);
   }
 
-  void readMembers(xmlNode* n, Art* group) {
-    for (xmlNode* k = n->children; k; k = k->next) {
-      if (!element(k)) continue;
+  void readMembers(xmlNode* n, bool streamed, Art* group) {
+    eachChild(n, streamed, [&](xmlNode* k, bool streamedChild) {
       std::string what = name(k);
       if (what == "layer") {
         if (!group->isLayer()) fail(k, "a <layer> can only be inside another <layer>");
-        readLayer(k, group);
+        readLayer(k, streamedChild, group);
       } else if (what == "opacity-mask" || what == "appearance") {
         if (group->isLayer() || group->maskOwner())
           fail(k, "<" + what + "> belongs to a group, path or raster");
@@ -320,7 +384,7 @@ class Reader {
         Art* g = doc_.newArt(ArtType::Group, Placement::InsideBottom, group);
         g->clipGroup = flag(k, "clip", false);
         readCommon(k, g);
-        readMembers(k, g);
+        readMembers(k, streamedChild, g);
       } else if (what == "path") {
         readPath(k, doc_.newArt(ArtType::Path, Placement::InsideBottom, group));
       } else if (what == "raster") {
@@ -328,7 +392,7 @@ class Reader {
       } else {
         fail(k, "unexpected <" + what + "> in a layer or group");
       }
-    }
+    });
   }
 
   // What every art element may carry: its attributes, its name and its opacity.
@@ -362,7 +426,7 @@ class Reader {
     allow(n, {});
     if (std::strcmp(name(n), "opacity-mask") == 0) {
       if (art->opacityMask()) fail(n, "art has one <opacity-mask>");
-      readMembers(n, doc_.addOpacityMask(art));
+      readMembers(n, false, doc_.addOpacityMask(art));
       return;
     }
     if (!art->appearance.empty()) fail(n, "art has one <appearance>");
@@ -501,6 +565,7 @@ class Reader {
   }
 
   Document& doc_;
+  xmlTextReaderPtr stream_;
   Art* current_ = nullptr;
   std::vector<std::function<void()>> customChecks_;
 };
@@ -867,13 +932,6 @@ class Writer {
   const Art* current_ = nullptr;
 };
 
-struct DocFree {
-  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-struct CtxtFree {
-  void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
-};
-
 } // namespace
 
 std::string quotedPrefix(const std::string& text) {
@@ -884,29 +942,87 @@ std::string quotedPrefix(const std::string& text) {
   return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
-std::unique_ptr<Document> parseDocument(const std::string& xml) {
-  if (xml.size() > 512u * 1024 * 1024) throw DocumentFileError("the document file is too large");
-  xmlInitParser();
-  std::unique_ptr<xmlParserCtxt, CtxtFree> ctxt(xmlNewParserCtxt());
+namespace {
+
+struct StreamFree {
+  void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
+};
+struct ParserFree {
+  void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
+};
+
+// The first error is the fault; what libxml2 reports after it follows from it.
+void keepFirstError(void* reader, xmlErrorPtr error) {
+  Reader& r = *static_cast<Reader*>(reader);
+  if (r.firstError_) return;
+  r.firstError_.reset(new xmlError{});
+  xmlCopyError(error, r.firstError_.get());
+}
+
+// libxml2's own check of the whole file, building nothing: a file that is not well-formed XML is
+// refused for that first, wherever its fault lies, with libxml2's words for it; a DTD is refused
+// as soon as it begins.
+void checkWellFormed(const std::string& xml, int options) {
+  std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw DocumentFileError("out of memory");
-  // Entities are never substituted and nothing is loaded from outside, whatever the process's
-  // libxml2 defaults are; libxml2's own messages go into the error text, not to standard error.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  bool dtd = false;
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.internalSubset = [](void* c, const xmlChar*, const xmlChar*, const xmlChar*) {
+    auto* context = static_cast<xmlParserCtxt*>(c);
+    *static_cast<bool*>(context->_private) = true;
+    xmlStopParser(context);
+  };
+  *ctxt->sax = sax;
+  ctxt->_private = &dtd;
   ctxt->replaceEntities = 0;
-  std::unique_ptr<xmlDoc, DocFree> x(
-      xmlCtxtReadMemory(ctxt.get(), xml.data(), int(xml.size()), "document.xml", "UTF-8", options));
-  if (!x) {
+  // Fed in pieces: libxml2 would copy the whole text into an input buffer of its own.
+  struct Pieces {
+    const std::string& text;
+    std::size_t at = 0;
+  } pieces{xml};
+  auto read = [](void* context, char* buffer, int room) {
+    auto& p = *static_cast<Pieces*>(context);
+    const std::size_t n = std::min(p.text.size() - p.at, std::size_t(room));
+    std::memcpy(buffer, p.text.data() + p.at, n);
+    p.at += n;
+    return int(n);
+  };
+  xmlDoc* nothing = xmlCtxtReadIO(ctxt.get(), read, nullptr, &pieces, "document.xml", "UTF-8", options);
+  if (nothing) xmlFreeDoc(nothing); // no handler makes a tree; this is for safety only
+  if (dtd) throw DocumentFileError("a document file must not have a DTD");
+  if (!ctxt->wellFormed) {
     const xmlError* e = xmlCtxtGetLastError(ctxt.get());
     std::string msg = e && e->message ? e->message : "not well-formed XML";
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
     throw DocumentFileError("line " + std::to_string(e ? e->line : 0) + ": " + msg);
   }
-  if (x->intSubset || x->extSubset) throw DocumentFileError("a document file must not have a DTD");
-  xmlNode* root = xmlDocGetRootElement(x.get());
-  if (!root) throw DocumentFileError("the file holds no document");
+}
+
+} // namespace
+
+std::unique_ptr<Document> parseDocument(const std::string& xml) {
+  if (xml.size() > 512u * 1024 * 1024) throw DocumentFileError("the document file is too large");
+  xmlInitParser();
+  // Entities are never substituted and nothing is loaded from outside, whatever the process's
+  // libxml2 defaults are; libxml2's own messages go into the error text, not to standard error.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  checkWellFormed(xml, options);
+  std::unique_ptr<xmlTextReader, StreamFree> stream(
+      xmlReaderForMemory(xml.data(), int(xml.size()), "document.xml", "UTF-8", options));
+  if (!stream) throw DocumentFileError("out of memory");
   auto doc = std::make_unique<Document>();
+  Reader reader(*doc, stream.get());
+  xmlTextReaderSetStructuredErrorHandler(stream.get(), keepFirstError, &reader);
   try {
-    Reader(*doc).readRoot(root);
+    int status = xmlTextReaderRead(stream.get());
+    while (status == 1 && xmlTextReaderNodeType(stream.get()) != XML_READER_TYPE_ELEMENT)
+      status = xmlTextReaderRead(stream.get());
+    if (status == 0 && !reader.firstError_) throw DocumentFileError("the file holds no document");
+    if (status != 1) throw reader.streamError();
+    reader.readRoot(xmlTextReaderCurrentNode(stream.get()));
+    while ((status = xmlTextReaderRead(stream.get())) == 1) {}
+    if (status != 0) throw reader.streamError();
   } catch (const DocumentError& e) {
     throw DocumentFileError(e.what());
   }
@@ -916,11 +1032,18 @@ std::unique_ptr<Document> parseDocument(const std::string& xml) {
 std::unique_ptr<Document> loadDocument(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DocumentFileError("cannot open " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (!in.good() && !in.eof()) throw DocumentFileError("cannot read " + path);
+  // The file's bytes once, in a string of their size: a large file is not held twice.
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > 0) text.reserve(std::size_t(size));
+  in.clear();
+  in.seekg(0, std::ios::beg);
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, std::size_t(in.gcount()));
+  if (in.bad()) throw DocumentFileError("cannot read " + path);
   try {
-    return parseDocument(s.str());
+    return parseDocument(text);
   } catch (const DocumentFileError& e) {
     throw DocumentFileError(path + ": " + e.what());
   }
