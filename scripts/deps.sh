@@ -22,7 +22,15 @@ done
 
 echo "Installing: ${missing[*]}"
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  # A fresh Debian whose installer was given a root password has no sudo.
+  if ! command -v sudo >/dev/null; then
+    echo "Missing Debian packages and no sudo to install them; as root, run:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
   "${as_root[@]}" apt-get update
