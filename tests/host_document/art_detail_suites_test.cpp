@@ -448,3 +448,32 @@ TEST_F(ArtDetails, TheMembersOfAMasksGroupAreWalkedOneAfterAnother) {
   }
   EXPECT_EQ(walked, (std::vector<const Art*>{masked->opacityMask()->children()[0].get(), second}));
 }
+
+TEST_F(ArtDetails, AMasksGroupTakesNoNameAttributesStyleOrClippingOfItsOwn) {
+  AIMaskRef mask = nullptr;
+  ASSERT_EQ(mask_->GetMask(Masked(), &mask), kNoErr);
+  const AIArtHandle group = mask_->GetArt(mask);
+  AIArtStyleHandle faded = nullptr;
+  ASSERT_EQ(style_->GetArtStyle(Styled(), &faded), kNoErr);
+  const Document before = D();
+  struct Refused {
+    const char* what;
+    AIErr answer;
+  };
+  const Refused refused[] = {
+      {"a name", art_->SetArtName(group, ai::UnicodeString("Ramp"))},
+      {"hidden", art_->SetArtUserAttr(group, kArtHidden, kArtHidden)},
+      {"a style", style_->SetArtStyle(group, faded)},
+      {"clipping", group_->SetGroupClipped(group, true)},
+  };
+  for (const Refused& c : refused) EXPECT_EQ(c.answer, kBadParameterErr) << c.what;
+  EXPECT_EQ(Document::describeDifference(D(), before), "");
+  // What leaves it as it is, as walks that unlock or rename everything do, goes through.
+  AIArtStyleHandle plain = nullptr;
+  ASSERT_EQ(style_->GetArtStyle(Path(), &plain), kNoErr);
+  EXPECT_EQ(art_->SetArtName(group, ai::UnicodeString("")), kNoErr);
+  EXPECT_EQ(art_->SetArtUserAttr(group, kArtLocked, 0), kNoErr);
+  EXPECT_EQ(style_->SetArtStyle(group, plain), kNoErr);
+  EXPECT_EQ(group_->SetGroupClipped(group, false), kNoErr);
+  EXPECT_EQ(Document::describeDifference(D(), before), "");
+}

@@ -192,6 +192,7 @@ const std::string& nameOf(const Art& art) {
 }
 
 void setNameOf(Art& art, const std::string& name) {
+  if (art.maskOwner() && !name.empty()) throw DocumentError("an opacity mask's group has no name");
   (art.isLayer() ? art.layer().title : art.name) = name;
 }
 
@@ -209,6 +210,8 @@ void setAttributesOf(Art& art, std::uint32_t mask, std::uint32_t value) {
   std::uint32_t next = (attributesOf(art) & ~mask) | (value & mask);
   if ((next & kAttrClipPath) && (art.isLayer() || art.type() == ArtType::Raster))
     throw DocumentError("a layer's art group or a raster cannot be a clip path");
+  if (art.maskOwner() && next != art.attributes)
+    throw DocumentError("an opacity mask's group has no attributes of its own");
   if (art.isLayer()) {
     art.layer().visible = !(next & kAttrHidden);
     art.layer().locked = next & kAttrLocked;
@@ -584,6 +587,7 @@ void setStyleOf(Art& art, const ArtStyle& style) {
   if (!(style.opacity >= 0 && style.opacity <= 1)) throw DocumentError("an opacity runs from 0 to 1");
   const Appearance& ap = style.appearance;
   if (art.isLayer() && style != ArtStyle{}) throw DocumentError("a layer's art group has no style");
+  if (art.maskOwner() && style != ArtStyle{}) throw DocumentError("an opacity mask's group has no style");
   if (!ap.paint.empty() && art.type() != ArtType::Path) throw DocumentError("only paths take paint fields");
   for (const auto* effects : {&ap.before, &ap.after})
     for (const Effect& e : *effects)

@@ -145,8 +145,10 @@ AIErr SetArtName(AIArtHandle art, const ai::UnicodeString& name) {
   EDGEHOST_ENTER(kAIArtSuite, 33);
   Art* a = ArtOf(art);
   if (AIErr e = CheckHandle(art, a)) return e;
-  setNameOf(*a, StringText(name));
-  return kNoErr;
+  return Guarded([&] {
+    setNameOf(*a, StringText(name));
+    return kNoErr;
+  });
 }
 
 // Art without a name of its own answers the empty string as its default name.

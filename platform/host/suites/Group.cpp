@@ -25,6 +25,7 @@ AIErr SetGroupClipped(AIArtHandle group, AIBoolean clipped) {
   EDGEHOST_ENTER(kAIGroupSuite, 1);
   Art* g;
   if (AIErr e = GroupOf(group, g)) return e;
+  if (g->maskOwner() && clipped) return kBadParameterErr; // a mask's group stands for the mask
   g->clipGroup = clipped != 0;
   return kNoErr;
 }

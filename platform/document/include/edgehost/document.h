@@ -418,6 +418,8 @@ class Document {
 };
 
 // The name the host shows for art: a layer's title for a layer's art group, else the art's name.
+// An opacity mask's group stands for the mask and has no name, attributes, style or clipping of
+// its own (the file has no place for them): setting one is refused (DocumentError).
 const std::string& nameOf(const Art& art);
 void setNameOf(Art& art, const std::string& name);
 
