@@ -156,6 +156,35 @@ TEST(DocumentFile, SavedFileLoadsBackAndNumbersIgnoreTheCLocale) {
   std::filesystem::remove(path);
 }
 
+// A saved file is the serialized text, also when it is written in pieces as it is made; a save
+// that cannot be made leaves the old file as it was and nothing beside it.
+TEST(DocumentFile, SavedFileIsTheTextWrittenInPiecesOrLeavesTheOldFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("edgehost-pieces-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "doc.xml").string();
+  Document doc = richDocument();
+  for (int i = 0; i < 12000; ++i) { // several megabytes of text
+    Art* p = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
+    p->segments = rectSegments({double(i), 0.5, i + 1.25, 3}, false);
+  }
+  saveDocument(doc, path);
+  std::ifstream in(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_GT(saved.size(), 2u << 20);
+  EXPECT_TRUE(saved == serializeDocument(doc)) << "the saved file differs from the text";
+
+  Art* bad = doc.newArt(ArtType::Raster, Placement::AboveAll, nullptr);
+  bad->raster.colorSpace = 7;
+  EXPECT_THROW(saveDocument(doc, path), DocumentFileError);
+  std::ifstream again(path, std::ios::binary);
+  const std::string kept((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(kept == saved) << "a failed save changed the file";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(DocumentFile, MinimalFileHasItsDefaults) {
   auto doc = parseDocument(kMinimal);
   EXPECT_EQ(doc->colorModel, ColorModel::RGB);

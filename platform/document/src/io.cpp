@@ -583,7 +583,9 @@ class XmlText {
     std::size_t depth;
   };
 
-  explicit XmlText(const char* rootTag) {
+  // With a sink, the text goes to it in pieces as it is written, and finish answers "".
+  using Sink = std::function<void(const char* bytes, std::size_t size)>;
+  explicit XmlText(const char* rootTag, Sink sink = {}) : sink_(std::move(sink)) {
     out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     open(rootTag, true);
   }
@@ -631,6 +633,7 @@ class XmlText {
   std::string finish() {
     while (!open_.empty()) closeLast();
     out_ += '\n';
+    if (sink_) spill();
     return std::move(out_);
   }
 
@@ -672,6 +675,12 @@ class XmlText {
       out_ += '>';
     }
     if (!open_.empty() && open_.back().formatInside) out_ += '\n';
+    if (sink_ && out_.size() >= kPiece) spill();
+  }
+
+  void spill() {
+    sink_(out_.data(), out_.size());
+    out_.clear();
   }
 
   void escape(const char* v, std::size_t size) {
@@ -704,6 +713,8 @@ class XmlText {
     }
   }
 
+  static constexpr std::size_t kPiece = std::size_t(1) << 20;
+  Sink sink_;
   std::string out_;
   std::vector<Open> open_;
 };
@@ -712,7 +723,7 @@ class Writer {
  public:
   using Node = XmlText::Node;
 
-  Writer() : x_(kRootName) {}
+  explicit Writer(XmlText::Sink sink = {}) : x_(kRootName, std::move(sink)) {}
 
   Node add(Node parent, const char* tag) { return x_.add(parent, tag); }
   template <class V>
@@ -1053,7 +1064,10 @@ std::string serializeDocument(const Document& document) {
   return Writer().write(document);
 }
 
-void replaceFile(const std::string& name, const std::string& bytes) {
+namespace {
+
+// replaceFile's work, with the bytes from produce, which hands them to its argument in pieces.
+void replaceFileWith(const std::string& name, const std::function<void(const XmlText::Sink&)>& produce) {
   auto failed = [&name](int error) {
     return DocumentFileError("cannot write " + name + ": " + std::strerror(error));
   };
@@ -1077,11 +1091,26 @@ void replaceFile(const std::string& name, const std::string& bytes) {
     mode_t mode = exists ? target.st_mode & 07777 : 0666 & ~currentUmask();
     if (::fchmod(fd, mode) != 0) throw abandon(errno);
   }
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw abandon(n < 0 ? errno : EIO);
-    done += std::size_t(n);
+  bool abandoned = false;
+  auto put = [&](const char* bytes, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t n = ::write(fd, bytes + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        abandoned = true;
+        throw abandon(n < 0 ? errno : EIO);
+      }
+      done += std::size_t(n);
+    }
+  };
+  try {
+    produce(put);
+  } catch (...) {
+    if (!abandoned) { // the bytes could not be made: nothing of them stays
+      ::close(fd);
+      if (!inPlace) ::unlink(temp.c_str());
+    }
+    throw;
   }
   if (::close(fd) != 0) {
     const int error = errno;
@@ -1095,8 +1124,15 @@ void replaceFile(const std::string& name, const std::string& bytes) {
   }
 }
 
+} // namespace
+
+void replaceFile(const std::string& name, const std::string& bytes) {
+  replaceFileWith(name, [&](const XmlText::Sink& put) { put(bytes.data(), bytes.size()); });
+}
+
 void saveDocument(const Document& document, const std::string& path) {
-  replaceFile(path, serializeDocument(document));
+  // Written to the file as it is made: a large document's text is never held whole.
+  replaceFileWith(path, [&](const XmlText::Sink& put) { Writer(put).write(document); });
 }
 
 } // namespace edgehost
