@@ -147,6 +147,30 @@ TEST_F(Transparency, ExpansionDrawsWhatTheAppearanceDraws) {
   EXPECT_EQ(mirrored.layerAt(0)->children()[0]->appearance.after[0], (Effect{0, 20}));
 }
 
+TEST_F(Transparency, ExpandingAClipPathKeepsWhatItClips) {
+  // A clip group over a red page whose clip path, a box over x 0..10, carries an offset copy.
+  Document doc;
+  doc.artboardSize = {40, 10};
+  Art* group = doc.newArt(ArtType::Group, Placement::InsideTop, doc.layerAt(0));
+  group->clipGroup = true;
+  box(doc, group, {0, 0, 40, 10}, Color::rgb(1, 0, 0));
+  Art* clip = box(doc, group, {0, 0, 10, 10}, Color::none());
+  clip->attributes = kAttrClipPath;
+  clip->name = "Clip";
+  clip->appearance.after = {{20, 0}};
+  const QImage clipped = renderImage(doc, exact());
+  EXPECT_EQ(QColor(clipped.pixel(5, 5)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(clipped.pixel(25, 5)), QColor(255, 255, 255)) << "a clip path clips by its outline";
+
+  Art* plain = doc.expandAppearance(clip);
+  EXPECT_EQ(plain->type(), ArtType::Path);
+  EXPECT_TRUE(plain->appearance.empty());
+  EXPECT_EQ(plain->attributes, kAttrClipPath);
+  EXPECT_EQ(plain->name, "Clip");
+  EXPECT_EQ(renderImage(doc, exact()), clipped);
+  EXPECT_EQ(bounds(*group), std::optional<Rect>(Rect{0, 0, 10, 10}));
+}
+
 TEST_F(Transparency, StylesAreSetOnlyWhereTheyFit) {
   Document doc = styledDocument();
   Art* path = doc.layerAt(0)->children()[0].get();

@@ -516,6 +516,12 @@ Art* Document::expandAppearance(Art* art) {
   checkAlive(art, "art");
   if (art->appearance.empty()) return art;
   if (art->owner_) throw DocumentError("an opacity mask's group cannot be expanded");
+  if (art->attributes & kAttrClipPath) {
+    // A clip path paints nothing and clips by its outline alone, whatever its appearance: plain,
+    // it is itself without one (offset copies of it would clip more).
+    art->appearance = {};
+    return art;
+  }
   std::unique_ptr<Art> group = expandedAppearance(*art);
   group->name = art->name;
   group->attributes = art->attributes;

@@ -50,8 +50,8 @@ AIErr SetArtStyle(AIArtHandle art, AIArtStyleHandle style) {
   });
 }
 
-// Art without an appearance stays as it is; other art is replaced by plain art in its place, so
-// its handle goes stale.
+// Art without an appearance stays as it is, and a clip path only loses its appearance; other art
+// is replaced by plain art in its place, so its handle goes stale.
 AIErr ExpandArtStyle(AIArtHandle art) {
   EDGEHOST_ENTER(kAIArtStyleSuite, 25);
   Document* doc = CurrentDocument();

@@ -389,7 +389,8 @@ class Document {
   Art* addOpacityMask(Art* art);
   // Replaces art that has an appearance by a plain group in its place that draws the same (see
   // expandedAppearance), with art's name, attributes, opacity and opacity mask; answers the group,
-  // or art itself when it has no appearance. The art itself leaves the document.
+  // or art itself when it has no appearance. The art itself leaves the document, except a clip
+  // path, which clips by its outline alone: it only loses its appearance and is answered.
   Art* expandAppearance(Art* art);
   // Puts a tree made outside the document (no ids) into it with new ids; answers its top.
   Art* adopt(std::unique_ptr<Art> tree, Placement placement, Art* reference);
