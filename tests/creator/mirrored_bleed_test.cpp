@@ -16,6 +16,7 @@
 #include "IllustratorArtCreator.h"
 #include "TELVAR_GeneratedArt.h"
 #include "creator_support.h"
+#include "mirrored_support.h"
 #include "edgehost/document_io.h"
 #include "edgehost/raster.h"
 #include "edgehost/render.h"
@@ -29,31 +30,6 @@ using edgehost::Color;
 using edgehost::Document;
 using edgehost::Placement;
 using edgehost::Rect;
-
-// The band places of the trim (100, 200)-(712, 992) with offsets left 9, bottom 18, right 27,
-// top 36, in the order the bands are made.
-const Rect kPlaces[8] = {
-    {91, 200, 100, 992},  {712, 200, 739, 992},  {100, 182, 712, 200}, {91, 182, 100, 200},
-    {712, 182, 739, 200}, {100, 992, 712, 1028}, {91, 992, 100, 1028}, {712, 992, 739, 1028},
-};
-
-telvar_el::IllustratorFinishingParameters MirroredParams(bool rasterize = false) {
-  telvar_el::IllustratorFinishingParameters p = ColouredBleed();
-  p.bleed.FillStyle = telvar_fl::BleedParameters::MIRRORED;
-  p.bleed.Rasterize = rasterize;
-  return p;
-}
-
-// A closed, filled rectangle path on top of the layer (or group), named.
-Art* Box(Document& doc, Art* container, const Rect& r, const Color& colour, const std::string& name = "") {
-  Art* art = doc.newArt(ArtType::Path, Placement::InsideTop, container);
-  art->segments = edgehost::rectSegments(r, false);
-  art->closed = true;
-  art->style.fillPaint = true;
-  art->style.fill.color = colour;
-  art->name = name;
-  return art;
-}
 
 // An RGB document of the usual trim whose artwork tells every edge and corner apart: a background
 // over the whole trim, a strip of its own colour inside each edge and a square in two corners.
@@ -72,29 +48,12 @@ Document PosterLike() {
   return doc;
 }
 
-// The "<Group>" sublayers of the run's bleed sublayer, in the order they were made.
-std::vector<const Art*> Bands(const Document& doc) {
-  const Art* bleed = Sublayer(doc, "Bleed");
-  if (bleed == nullptr) return {};
-  std::vector<const Art*> bands = SubLayers(bleed);
-  std::reverse(bands.begin(), bands.end());
-  return bands;
-}
-
 // The names of a band's members under its clip path, top first.
 std::vector<std::string> Members(const Art* band) {
   std::vector<std::string> names;
   for (std::size_t i = 1; i < band->children().size(); ++i)
     names.push_back(edgehost::nameOf(*band->children()[i]));
   return names;
-}
-
-// Every object under the art, at any depth.
-void Walk(const Art* art, const std::function<void(const Art*)>& visit) {
-  for (const auto& child : art->children()) {
-    visit(child.get());
-    Walk(child.get(), visit);
-  }
 }
 
 std::vector<std::string> NamesUnder(const Art* art) {
@@ -159,11 +118,6 @@ std::vector<int> PixelOf(const Art& image, int u, int v) {
 // The document box an image's pixels cover.
 Rect PixelArea(const Art& image) {
   return edgehost::bounds(image).value_or(Rect{});
-}
-
-bool Within(const Rect& inner, const Rect& outer) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-         inner.top <= outer.top;
 }
 
 // A layer that meets the left band only through a hidden sublayer: once that has gone from the

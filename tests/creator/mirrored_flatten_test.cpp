@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include "creator_support.h"
+#include "mirrored_support.h"
 #include "edgehost/document_io.h"
 #include "edgehost/render.h"
 
@@ -23,29 +24,6 @@ using edgehost::Color;
 using edgehost::Document;
 using edgehost::Placement;
 using edgehost::Rect;
-
-// The band places of the trim with the bleed of ColouredBleed(), in the order the bands are made.
-const Rect kPlaces[8] = {
-    {91, 200, 100, 992},  {712, 200, 739, 992},  {100, 182, 712, 200}, {91, 182, 100, 200},
-    {712, 182, 739, 200}, {100, 992, 712, 1028}, {91, 992, 100, 1028}, {712, 992, 739, 1028},
-};
-
-telvar_el::IllustratorFinishingParameters Flattened() {
-  telvar_el::IllustratorFinishingParameters p = ColouredBleed();
-  p.bleed.FillStyle = telvar_fl::BleedParameters::MIRRORED;
-  p.bleed.Rasterize = true;
-  return p;
-}
-
-Art* Box(Document& doc, Art* container, const Rect& r, const Color& colour, const std::string& name = "") {
-  Art* art = doc.newArt(ArtType::Path, Placement::InsideTop, container);
-  art->segments = edgehost::rectSegments(r, false);
-  art->closed = true;
-  art->style.fillPaint = true;
-  art->style.fill.color = colour;
-  art->name = name;
-  return art;
-}
 
 // An RGB poster: an opaque background and left strip, a half-transparent blue pane over the strip
 // at the left edge, and at the bottom edge a green box faded by a mask of a white and a gray box.
@@ -64,21 +42,6 @@ Document TransparentPoster() {
   return doc;
 }
 
-std::vector<const Art*> Bands(const Document& doc) {
-  const Art* bleed = Sublayer(doc, "Bleed");
-  if (bleed == nullptr) return {};
-  std::vector<const Art*> bands = SubLayers(bleed);
-  std::reverse(bands.begin(), bands.end());
-  return bands;
-}
-
-void Walk(const Art* art, const std::function<void(const Art*)>& visit) {
-  for (const auto& child : art->children()) {
-    visit(child.get());
-    Walk(child.get(), visit);
-  }
-}
-
 // The objects of that name under the art.
 std::vector<const Art*> Named(const Art* art, const std::string& name) {
   std::vector<const Art*> out;
@@ -86,11 +49,6 @@ std::vector<const Art*> Named(const Art* art, const std::string& name) {
     if (edgehost::nameOf(*a) == name) out.push_back(a);
   });
   return out;
-}
-
-bool Within(const Rect& inner, const Rect& outer) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
-         inner.top <= outer.top;
 }
 
 bool Near(QRgb a, QRgb b) {
@@ -110,7 +68,7 @@ class MirroredFlattening : public HostRun {
 
 TEST_F(MirroredFlattening, BandsKeepOpaqueVectorsAndCarryTransparentArtAsOpaqueImages) {
   Open(TransparentPoster());
-  Execute(Flattened());
+  Execute(MirroredParams(true));
   ASSERT_TRUE(host.alerts().empty());
   EXPECT_EQ(host.staleHandleCount(), 0u);
   ExpectNothingLeftInTheHost();
@@ -189,7 +147,7 @@ TEST_F(MirroredFlattening, ACancelAtAnyUpdateLeavesTheDocumentAsItWasWithNothing
   Open(TransparentPoster());
   const Document before = Doc();
   const long held = edgehost::ArtOutsideTheDocument();
-  Execute(Flattened());
+  Execute(MirroredParams(true));
   const int updates = edgehost::Progress().cancelTests;
   ASSERT_GT(updates, 8);
   for (int at = 1; at <= updates; ++at) {
@@ -198,7 +156,7 @@ TEST_F(MirroredFlattening, ACancelAtAnyUpdateLeavesTheDocumentAsItWasWithNothing
     edgehost::BeginUndoableChanges();
     edgehost::ClearProgress();
     edgehost::CancelAtTest(at);
-    EXPECT_NO_THROW(telvar_el::Execute(Flattened(), nullptr));
+    EXPECT_NO_THROW(telvar_el::Execute(MirroredParams(true), nullptr));
     EXPECT_EQ(Document::describeDifference(Doc(), before), "");
     ExpectNothingLeftInTheHost(held);
   }
@@ -210,7 +168,7 @@ TEST_F(MirroredFlattening, BandsOverTransparentArtReloadEqualAndRenderTheSameEit
   for (const bool rasterize : {false, true}) {
     SCOPED_TRACE(rasterize ? "flattened" : "expanded");
     Open(TransparentPoster());
-    telvar_el::IllustratorFinishingParameters p = Flattened();
+    telvar_el::IllustratorFinishingParameters p = MirroredParams(true);
     p.bleed.Rasterize = rasterize;
     Execute(p);
     ASSERT_TRUE(host.alerts().empty());
@@ -243,7 +201,7 @@ TEST_F(MirroredFlattening, AStraightRuleAcrossATrimEdgeGoesOnMirroredInTheBleed)
     rule->style.stroke.color = Color::rgb(0, 0, 0);
     rule->name = "Rule";
     Open(doc);
-    telvar_el::IllustratorFinishingParameters p = Flattened();
+    telvar_el::IllustratorFinishingParameters p = MirroredParams(true);
     p.bleed.Rasterize = rasterize;
     Execute(p);
     const std::vector<const Art*> mirrored = Named(Bands(Doc()).at(0), "Rule");
