@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "DocumentCommands.h"
 #include "edgehost/Host.h"
 #include "edgehost/HostDocument.h"
@@ -99,11 +99,8 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
+using benchclock::Clock;
+using benchclock::Seconds;
 
 // One host with the plug-in linked in and started, as the executable has it.
 class HostSession {

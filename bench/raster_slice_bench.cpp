@@ -5,10 +5,10 @@
 // copies: a whole 1500 x 1500 tile, its first row and its first column, in CMYK with alpha.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "BenchClock.h"
 #include "edgehost/Host.h"
 #include "edgehost/HostDocument.h"
 #include "edgehost/raster.h"
@@ -18,13 +18,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 constexpr int kChannels = 5;
 constexpr int kSide = 1500;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
 
 // rows x columns of a 1500 x 1500 CMYK raster read into (or, writing, from) a tile of that size.
 void SliceCopy(benchmark::State& state, bool writing) {

@@ -6,12 +6,12 @@
 
 #include <QtGlobal>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "BenchClock.h"
 #include "AdobeUtils.h"
 #include "EdgeloftSuites.h"
 #include "IllustratorFinishingParameters.h"
@@ -24,11 +24,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
+using benchclock::Clock;
+using benchclock::Seconds;
 
 // One host with the plug-in linked in, as the in-process tests have it.
 class HostSession {

@@ -221,7 +221,10 @@ void* NewObject(const std::string& kind, std::shared_ptr<void> object) {
   return reinterpret_cast<void*>(id);
 }
 
-void* FindObjectValue(const void* handle, const char* kind) {
+namespace {
+
+// The live object of a handle of the kind; a handle that is not one is counted as stale.
+HostObject* LiveObject(const void* handle, const char* kind) {
   Host::Impl& h = Host::current().impl();
   if (handle == nullptr) return nullptr;
   HostObject* object = h.object(handle);
@@ -229,28 +232,26 @@ void* FindObjectValue(const void* handle, const char* kind) {
     ++h.stale;
     return nullptr;
   }
-  return object->value.get();
+  return object;
+}
+
+} // namespace
+
+void* FindObjectValue(const void* handle, const char* kind) {
+  HostObject* object = LiveObject(handle, kind);
+  return object ? object->value.get() : nullptr;
 }
 
 std::shared_ptr<void> LookupObject(const void* handle, const std::string& kind) {
-  Host::Impl& h = Host::current().impl();
-  if (handle == nullptr) return nullptr;
-  HostObject* object = h.object(handle);
-  if (object == nullptr || object->kind != kind) {
-    ++h.stale;
-    return nullptr;
-  }
-  return object->value;
+  HostObject* object = LiveObject(handle, kind.c_str());
+  return object ? object->value : nullptr;
 }
 
 // A disposed object leaves the registry: ids are never given again, so its handle stays stale.
 bool DisposeObject(const void* handle, const std::string& kind) {
+  HostObject* object = LiveObject(handle, kind.c_str());
+  if (object == nullptr) return false;
   Host::Impl& h = Host::current().impl();
-  HostObject* object = handle == nullptr ? nullptr : h.object(handle);
-  if (object == nullptr || object->kind != kind) {
-    if (handle != nullptr) ++h.stale;
-    return false;
-  }
   // The value may dispose handles of its own, which may grow the registry: out of it first.
   std::shared_ptr<void> value = std::move(object->value);
   --h.liveByKind[object->kind];
