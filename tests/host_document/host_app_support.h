@@ -18,17 +18,21 @@ struct Result {
   std::string output;
 };
 
-// `args` come quoted as the shell wants them; what the host writes to stderr is part of the output.
-// `environment` holds "NAME=value" settings (quoted likewise) for the host's process, or "-u NAME"
-// to remove one.
-inline Result RunHost(const std::string& args, const std::string& environment = std::string()) {
-  std::string command = "env " + environment + " '" + EDGELOFT_HOST_APP + "' " + args + " 2>&1";
+// A shell command line and its exit status; what it writes to stdout is the output.
+inline Result RunShell(const std::string& command) {
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buffer[512];
   while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
   int status = pipe ? ::pclose(pipe) : -1;
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// `args` come quoted as the shell wants them; what the host writes to stderr is part of the output.
+// `environment` holds "NAME=value" settings (quoted likewise) for the host's process, or "-u NAME"
+// to remove one.
+inline Result RunHost(const std::string& args, const std::string& environment = std::string()) {
+  return RunShell("env " + environment + " '" + EDGELOFT_HOST_APP + "' " + args + " 2>&1");
 }
 
 inline std::string Sample(const char* name) {

@@ -26,14 +26,8 @@ Result RunHost(const std::string& args) {
 
 // The same, under a file size limit of `blocks` (of 512 bytes, as sh counts them).
 Result RunHostWithFileLimit(int blocks, const std::string& args) {
-  std::string command =
-      "ulimit -f " + std::to_string(blocks) + "; '" + EDGELOFT_HOST_APP + "' -q " + args + Bundle() + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[512];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  int status = pipe ? ::pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  return hostapptest::RunShell("ulimit -f " + std::to_string(blocks) + "; '" + EDGELOFT_HOST_APP + "' -q " +
+                               args + Bundle() + " 2>&1");
 }
 
 class Results : public hostapptest::ScratchFolderTest {
