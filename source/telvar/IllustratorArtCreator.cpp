@@ -1093,8 +1093,16 @@ void TrimToClip(AIArtHandle image, const AIRealRect& bounds, const mirror::Box& 
   block.Dispose();
 }
 
-// Every raster image of the band that reaches out of the mirrored clip path, cut down to it: the
-// second half of the band's progress.
+// A cut image takes only the old one's style, and a style does not hold an opacity mask: a masked
+// image would show unmasked in the bleed. The band's clip already hides what it does not need.
+bool HasOpacityMask(AIArtHandle art) {
+  AIMaskRef mask = nullptr;
+  TELVAR_AI_CALL(sAIMask->GetMask(art, &mask));
+  return mask != nullptr;
+}
+
+// Every raster image of the band that reaches out of the mirrored clip path, cut down to it, but
+// for masked ones: the second half of the band's progress.
 void TrimImagesToClip(AIArtHandle bandGroup, AIArtHandle clipPath, const AIRealMatrix& mirrorMatrix,
                       int32_t step, telvar_fl::ProgressCallback* progress) {
   telvar_el::ScopedArtSet leaves;
@@ -1106,7 +1114,7 @@ void TrimImagesToClip(AIArtHandle bandGroup, AIArtHandle clipPath, const AIRealM
     for (int32_t k = 0; k < count; ++k) {
       if (mirror::ReportsBefore(k, step)) phase.UpdateProgress(static_cast<double>(k) / count);
       const AIArtHandle leaf = MemberOf(leaves.get(), k);
-      if (TypeOf(leaf) != kRasterArt) continue;
+      if (TypeOf(leaf) != kRasterArt || HasOpacityMask(leaf)) continue;
       const AIRealRect bounds = BoundsOf(leaf);
       const mirror::Box overlap = mirror::Overlap(ToBox(bounds), ToBox(clip));
       if (mirror::FitToClip(ToBox(bounds), overlap) == mirror::ClipFit::SticksOut)

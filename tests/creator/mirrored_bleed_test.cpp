@@ -495,6 +495,32 @@ TEST_F(MirroredBleed, ImagesThatReachOutOfABandAreCutToItsPixelsWithTheFirstPixe
   }
 }
 
+// A cut image could not carry the opacity mask over (a style holds none): it would show unmasked,
+// solid where the trim shows it faded or not at all. A masked image stays whole under the clip.
+TEST_F(MirroredBleed, AMaskedImageThatReachesOutStaysWholeWithItsMaskUnderTheClip) {
+  Document doc = PosterLike();
+  Art* layer = doc.layerAt(0);
+  Art* masked = Image(doc, layer, 95, 508, 20, 8, 24, 1, "Masked across the left edge");
+  Art* mask = doc.addOpacityMask(masked);
+  Box(doc, mask, {95, 500, 115, 508}, Color::gray(0.5));
+  const std::vector<std::uint8_t> pixels = masked->pixels;
+  Open(doc);
+  Execute(MirroredParams());
+  ASSERT_TRUE(host.alerts().empty());
+
+  const std::vector<const Art*> bands = Bands(Doc());
+  ASSERT_EQ(bands.size(), 8u);
+  std::vector<const Art*> copies;
+  Walk(bands[0], [&](const Art* a) {
+    if (a->type() == ArtType::Raster) copies.push_back(a);
+  });
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(edgehost::nameOf(*copies[0]), "Masked across the left edge");
+  EXPECT_EQ(copies[0]->pixels, pixels);
+  ASSERT_NE(copies[0]->opacityMask(), nullptr);
+  EXPECT_EQ(edgehost::bounds(*copies[0]->opacityMask()), std::optional<Rect>(Rect{85, 500, 105, 508}));
+}
+
 TEST_F(MirroredBleed, TurnedAndFlippedImagesThatReachOutAreMadeUprightBeforeTheMirroring) {
   Document doc = PosterLike();
   Art* layer = doc.layerAt(0);
