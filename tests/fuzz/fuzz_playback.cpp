@@ -134,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   edgehost::ClearProgress();
   edgehost::CancelAtTest(run.cancelAt);
+  // Past the framework's five seconds, so that a failure is shown, not taken for a repeat.
+  host->advanceClock(10'000);
   AIActionParamValueRef block = host->newValueBlock(run.block);
   const ASErr answer = host->doAction(block, kDialogOff);
   host->disposeValueBlock(block);
