@@ -185,6 +185,23 @@ TEST(DocumentFile, SavedFileIsTheTextWrittenInPiecesOrLeavesTheOldFile) {
   std::filesystem::remove_all(folder);
 }
 
+// Read as a stream, a file reads as libxml2 reads a whole text: NUL bytes after the root element
+// end it, a declared encoding does not change how the UTF-8 text reads, and a warning about the
+// XML version refuses nothing. (Found by fuzzing the stream.)
+TEST(DocumentFile, AStreamedFileReadsAsAWholeTextDoes) {
+  const std::string body = std::string(kMinimal) + "\n";
+  const std::string declared[] = {
+      body + std::string(5, '\0'),
+      "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + body,
+      "<?xml version=\"1.\"?>\n" + body,
+  };
+  for (const std::string& text : declared) {
+    std::unique_ptr<Document> doc;
+    ASSERT_NO_THROW(doc = parseDocument(text)) << text;
+    EXPECT_EQ(Document::describeDifference(*doc, *parseDocument(kMinimal)), "") << text;
+  }
+}
+
 TEST(DocumentFile, MinimalFileHasItsDefaults) {
   auto doc = parseDocument(kMinimal);
   EXPECT_EQ(doc->colorModel, ColorModel::RGB);

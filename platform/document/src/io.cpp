@@ -24,6 +24,8 @@ namespace edgehost {
 namespace {
 
 const char* const kRootName = "edgehost-document";
+// Larger files are refused before they are read.
+constexpr std::size_t kMostFileBytes = 512u * 1024 * 1024;
 const int kFormatVersion = 1;
 
 // ------------------------------------------------------------------------------------------
@@ -962,10 +964,10 @@ struct ParserFree {
   void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
 };
 
-// The first error is the fault; what libxml2 reports after it follows from it.
+// The first error is the fault; what libxml2 reports after it follows from it. Warnings are not.
 void keepFirstError(void* reader, xmlErrorPtr error) {
   Reader& r = *static_cast<Reader*>(reader);
-  if (r.firstError_) return;
+  if (r.firstError_ || error->level == XML_ERR_WARNING) return;
   r.firstError_.reset(new xmlError{});
   xmlCopyError(error, r.firstError_.get());
 }
@@ -1013,14 +1015,17 @@ void checkWellFormed(const std::string& xml, int options) {
 } // namespace
 
 std::unique_ptr<Document> parseDocument(const std::string& xml) {
-  if (xml.size() > 512u * 1024 * 1024) throw DocumentFileError("the document file is too large");
+  if (xml.size() > kMostFileBytes) throw DocumentFileError("the document file is too large");
   xmlInitParser();
   // Entities are never substituted and nothing is loaded from outside, whatever the process's
   // libxml2 defaults are; libxml2's own messages go into the error text, not to standard error.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   checkWellFormed(xml, options);
+  // The check above read the text as UTF-8 whatever it declares, and up to a NUL byte after the
+  // root element, where libxml2's reading of a whole text stops; the stream reads it the same.
+  const std::size_t end = std::min(xml.size(), xml.find('\0'));
   std::unique_ptr<xmlTextReader, StreamFree> stream(
-      xmlReaderForMemory(xml.data(), int(xml.size()), "document.xml", "UTF-8", options));
+      xmlReaderForMemory(xml.data(), int(end), "document.xml", "UTF-8", options | XML_PARSE_IGNORE_ENC));
   if (!stream) throw DocumentFileError("out of memory");
   auto doc = std::make_unique<Document>();
   Reader reader(*doc, stream.get());
@@ -1047,6 +1052,8 @@ std::unique_ptr<Document> loadDocument(const std::string& path) {
   std::string text;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
+  if (size > std::streamoff(kMostFileBytes))
+    throw DocumentFileError(path + ": the document file is too large");
   if (size > 0) text.reserve(std::size_t(size));
   in.clear();
   in.seekg(0, std::ios::beg);
