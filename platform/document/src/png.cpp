@@ -41,19 +41,18 @@ struct Deflater {
 
 QByteArray encodePng(const QImage& image) {
   if (image.isNull()) throw RenderError("there is no picture to encode");
-  // Straight (not premultiplied) red, green, blue (and alpha) bytes, as PNG's colour types 2 and 6
-  // want; a picture that is opaque everywhere, as one over a page is, goes without alpha.
-  bool opaque = !image.hasAlphaChannel();
-  if (!opaque && image.format() == QImage::Format_ARGB32) {
-    opaque = true;
-    for (int y = 0; y < image.height() && opaque; ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) opaque = opaque && qAlpha(line[x]) == 255;
-    }
+  // Straight (not premultiplied) ARGB words, turned into PNG's red, green, blue (and alpha) bytes
+  // row by row; a picture that is opaque everywhere, as one over a page is, goes without alpha.
+  const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
+                          ? image
+                          : image.convertToFormat(QImage::Format_ARGB32);
+  bool opaque = true;
+  for (int y = 0; y < argb.height() && opaque; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) opaque = opaque && qAlpha(line[x]) == 255;
   }
-  const QImage pixels = image.convertToFormat(opaque ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
   const std::size_t channels = opaque ? 3 : 4;
-  const std::uint32_t width = std::uint32_t(pixels.width()), height = std::uint32_t(pixels.height());
+  const std::uint32_t width = std::uint32_t(argb.width()), height = std::uint32_t(argb.height());
   const std::size_t rowBytes = std::size_t(width) * channels;
 
   std::string out("\x89PNG\r\n\x1a\n", 8);
@@ -82,11 +81,17 @@ QByteArray encodePng(const QImage& image) {
     } while (d.z.avail_out == 0);
   };
   for (std::uint32_t y = 0; y < height; ++y) {
-    const auto* line = reinterpret_cast<const unsigned char*>(pixels.constScanLine(int(y)));
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(int(y)));
     auto* filtered = reinterpret_cast<unsigned char*>(row.data()) + 1;
-    std::memcpy(filtered, line, channels);
-    for (std::size_t i = channels; i < rowBytes; ++i)
-      filtered[i] = static_cast<unsigned char>(line[i] - line[i - channels]);
+    QRgb left = 0; // the pixel left of the first counts as zero
+    for (std::uint32_t x = 0; x < width; ++x, filtered += channels) {
+      const QRgb p = line[x];
+      filtered[0] = static_cast<unsigned char>(qRed(p) - qRed(left));
+      filtered[1] = static_cast<unsigned char>(qGreen(p) - qGreen(left));
+      filtered[2] = static_cast<unsigned char>(qBlue(p) - qBlue(left));
+      if (!opaque) filtered[3] = static_cast<unsigned char>(qAlpha(p) - qAlpha(left));
+      left = p;
+    }
     d.z.next_in = reinterpret_cast<Bytef*>(row.data());
     d.z.avail_in = uInt(row.size());
     flush(Z_NO_FLUSH);
