@@ -65,6 +65,13 @@ std::string Unescaped(const std::string& text) {
   return out;
 }
 
+// Spaces and tabs a person puts around a name or a number.
+std::string Trimmed(const std::string& text) {
+  const std::size_t b = text.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::string();
+  return text.substr(b, text.find_last_not_of(" \t") - b + 1);
+}
+
 template <class T>
 bool Whole(const std::string& text, T& value) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -80,11 +87,12 @@ PreferenceSetting ParsePreferenceSetting(const std::string& text) {
   PreferenceSetting s;
   const std::string name = text.substr(0, eq);
   const std::size_t slash = name.find('/');
-  if (slash != std::string::npos) s.prefix = name.substr(0, slash);
-  s.key = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (slash != std::string::npos) s.prefix = Trimmed(name.substr(0, slash));
+  s.key = Trimmed(slash == std::string::npos ? name : name.substr(slash + 1));
   if (s.key.empty()) throw std::runtime_error("a preference needs a key");
-  const std::string type = text.substr(eq + 1, colon - eq - 1);
-  const std::string value = text.substr(colon + 1);
+  const std::string type = Trimmed(text.substr(eq + 1, colon - eq - 1));
+  // A string is kept as it stands, its spaces too; a number or a flag is read without them.
+  const std::string value = type == "string" ? text.substr(colon + 1) : Trimmed(text.substr(colon + 1));
   Preference& p = s.value;
   if (type == "bool") {
     p.type = Preference::Boolean;
@@ -136,7 +144,10 @@ void LoadPreferencesFile(Host& host, const std::string& file) {
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    if (line.empty() || line[0] == '#') continue;
+    // A file written on Windows ends its lines in CR LF; a CR in a string is written escaped.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string first = Trimmed(line);
+    if (first.empty() || first[0] == '#') continue;
     try {
       settings.push_back(ParsePreferenceSetting(line));
     } catch (const std::exception& e) {

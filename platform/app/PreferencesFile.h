@@ -4,7 +4,8 @@
 // One preference a line, as --pref takes it: "[PREFIX/]KEY=TYPE:VALUE", TYPE one of bool (true or
 // false), int, real or string; no prefix is the host's own preferences. In the file a string's
 // backslash, newline, carriage return and tab are written \\, \n, \r and \t, and '#' starts a
-// comment line.
+// comment line. Spaces and tabs around the prefix, the key, the type and a value that is not a
+// string are left out, and a line may end in CR LF.
 #pragma once
 
 #include <string>

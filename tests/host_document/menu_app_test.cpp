@@ -98,6 +98,25 @@ TEST_F(MenuApp, BadPreferencesAreClearErrorsAndLeaveTheFileAsItWas) {
   EXPECT_EQ(Read("prefs.txt"), "# kept\nrulerType=int:2\nScale=real:x\n");
 }
 
+TEST_F(MenuApp, APreferencesFileIsReadAsAPersonWritesIt) {
+  struct Case {
+    const char* text;
+    const char* saved; // the line as the host writes it back
+  };
+  const Case cases[] = {
+      {"# Windows\r\nrulerType=int:2\r\n", "\nrulerType=int:2\n"},
+      {"TELVAR_Edgeloft/Scale = real:2.5\n", "\nTELVAR_Edgeloft/Scale=real:2.5\n"},
+      {"\t TELVAR_Edgeloft / Locked\t= bool: true \r\n", "\nTELVAR_Edgeloft/Locked=bool:true\n"},
+      {"  # indented\r\n \r\nNote = string: two words \r\n", "\nNote=string: two words \n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(Out("prefs.txt")) << c.text;
+    Result r = RunHost("--prefs '" + Out("prefs.txt") + "'");
+    EXPECT_EQ(r.status, 0) << c.text << "\n" << r.output;
+    EXPECT_TRUE(Has(Read("prefs.txt"), c.saved)) << c.text << "\n" << Read("prefs.txt");
+  }
+}
+
 TEST_F(MenuApp, TheCommandIsDisabledWithoutADocumentAndAMenuDoesNotChooseIt) {
   Result r = RunHost(std::string("--menu '") + kFinishItem + "'");
   EXPECT_EQ(r.status, 2) << r.output;
