@@ -880,7 +880,7 @@ void ReplaceByUprightImage(AIArtHandle image, const AIRasterRecord& record, cons
   upright.Release();
 }
 
-// Every raster image under the art that is turned or flipped and reaches out of the rectangle
+// Every raster image under the art that is turned, slanted or flipped and reaches out of the rectangle
 // becomes an upright rasterization of itself, so that the trimming after the mirroring only ever
 // meets images whose pixel rows and columns run along the band's edges.
 void RasterizeModifiedImageArt(AIArtHandle art, AIRealRect rect) {
@@ -897,8 +897,8 @@ void RasterizeModifiedImageArt(AIArtHandle art, AIRealRect rect) {
     AIReal angle = 0, sx = 0, sy = 0;
     sAIRealMath->AIRealMatrixGetRotate(&matrix, &angle);
     sAIRealMath->AIRealMatrixGetScale(&matrix, &sx, &sy);
-    const bool modified = !(angle == 0) || sx < 0 || sy < 0;
-    if (modified && !inside) ReplaceByUprightImage(child, record, matrix, bounds);
+    if (mirror::IsModifiedImage(angle, sx, sy, matrix.b, matrix.c) && !inside)
+      ReplaceByUprightImage(child, record, matrix, bounds);
   });
 }
 
@@ -1041,8 +1041,8 @@ AISlice ToSlice(const mirror::PixelSlice& s) {
 }
 
 // An image that reaches out of the band's clip becomes a new image just below it, holding only
-// its pixels under the clip (grown outward to whole pixels), with its first pixel's corner on the
-// corner of the overlap where that pixel lies; the image itself goes.
+// its pixels under the clip (grown outward to whole pixels), each where it lay in the image; the
+// image itself goes.
 void TrimToClip(AIArtHandle image, const AIRealRect& bounds, const mirror::Box& overlap,
                 const AIRealMatrix& mirrorMatrix) {
   AIRealMatrix rm{};

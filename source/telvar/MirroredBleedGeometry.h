@@ -59,6 +59,14 @@ inline float UprightResolution(float a, float b) {
   return static_cast<float>(72.0 / size);
 }
 
+// Whether an image must be made upright before it can be cut: its pixel rows and columns must run
+// along the band's edges, the first row at the top and the first column on the left. `angle` and
+// the scales are the host's reading of the raster matrix, b and c its slant; an angle that is not
+// a number counts as turned.
+inline bool IsModifiedImage(float angle, float sx, float sy, float b, float c) {
+  return !(angle == 0) || sx < 0 || sy < 0 || b != 0 || c != 0;
+}
+
 // The overlap of an image's bounds with the clip. It is empty when right <= left or top <= bottom.
 inline Box Overlap(const Box& image, const Box& clip) {
   return Box{std::max(image.left, clip.left), std::min(image.top, clip.top),
@@ -107,7 +115,7 @@ inline int32_t ByteWidth(int32_t width, int32_t bitsPerPixel) {
 // own pixels under the overlap, grown outward to whole pixels and taken from the side where its
 // first pixel lies after the mirroring; the new image is `width` by `height` pixels with
 // `byteWidth` bytes a row, and its raster matrix is the image's moved by (dx, dy), which puts
-// the corner of its first pixel on the corner of the overlap where that pixel lies.
+// each of its pixels exactly on the source pixel it was copied from.
 struct RasterCrop {
   PixelSlice source;
   int32_t width, height;
@@ -167,12 +175,11 @@ inline RasterCrop PlanCrop(const Box& image, const Box& overlap, const PixelBoun
   crop.width = endColumn - firstColumn;
   crop.height = endRow - firstRow;
   crop.byteWidth = ByteWidth(crop.width, bitsPerPixel);
-  crop.dx = mirrorA < 0 ? overlap.right - image.right : overlap.left - image.left;
-  crop.dy = mirrorD < 0 ? overlap.bottom - image.bottom : overlap.top - image.top;
-  // The image's first pixel lies at its matrix's origin only when its bounds start at row and
-  // column 0; the new image's bounds always do.
-  crop.dx += rm.a * bounds.left - rm.c * bounds.top;
-  crop.dy += rm.b * bounds.left - rm.d * bounds.top;
+  // The new image's first pixel goes where the source pixel it holds lies: the grid stays the
+  // source's, whole source pixels from its origin, however the overlap's edges cut the pixels.
+  const float u = static_cast<float>(crop.source.left), v = static_cast<float>(crop.source.top);
+  crop.dx = rm.a * u - rm.c * v;
+  crop.dy = rm.b * u - rm.d * v;
   return crop;
 }
 

@@ -119,7 +119,9 @@ std::optional<Rect> paintedBounds(const Art& art) {
   }
   std::optional<Rect> r = bounds(art);
   const PathStyle& st = art.style;
-  if (r && art.type() == ArtType::Path && st.strokePaint) {
+  // A clip path paints nothing of its own: it covers its outline, for the art it clips.
+  const bool clips = st.clip || (art.attributes & kAttrClipPath);
+  if (r && art.type() == ArtType::Path && st.strokePaint && !clips) {
     double reach = st.stroke.width / 2 * std::max(1.5, st.stroke.join == 0 ? st.stroke.miterLimit : 1.0);
     *r = {r->left - reach, r->bottom - reach, r->right + reach, r->top + reach};
   }

@@ -136,8 +136,9 @@ AIErr GetArtBounds(AIArtHandle art, AIRealRect* bounds) {
   EDGEHOST_ENTER(kAIArtSuite, 13);
   Art* a = ArtOf(art);
   if (AIErr e = CheckHandle(art, a, bounds)) return e;
-  // Art with nothing in it has no extent: a zero rectangle.
-  *bounds = ToHostRect(edgehost::bounds(*a).value_or(Rect{}));
+  // Where the art paints, strokes included, as an application's art bounds are: what meets an
+  // area by its paint is found by them. Art with nothing in it has no extent: a zero rectangle.
+  *bounds = ToHostRect(edgehost::paintedBounds(*a).value_or(Rect{}));
   return kNoErr;
 }
 

@@ -456,8 +456,10 @@ ArtStyle styleOf(const Art& art);
 void setStyleOf(Art& art, const ArtStyle& style);
 
 // Where art paints, at least: its bounds grown by its strokes (half the width, times the miter
-// limit for mitred joins) and covering what its appearance draws. For pictures and flattening,
-// which must not cut anything off; none when art paints nothing visible.
+// limit for mitred joins, at least 1.5 for projecting caps) and covering what its appearance
+// draws; a clip path's are its outline's, and a clip group's its clip path's. For pictures,
+// flattening and whatever must not miss art that paints somewhere; none when art paints nothing
+// visible.
 std::optional<Rect> paintedBounds(const Art& art);
 
 // Moves every path point and raster matrix under art by m. Stroke widths and dash lengths are
