@@ -344,6 +344,39 @@ TEST(DocumentModel, BoundsOfPathsCurvesRastersAndGroups) {
   EXPECT_FALSE(bounds(*only));
 }
 
+TEST(DocumentModel, PaintedBoundsReachAsFarAsAStrokeAndNoFartherThanAClip) {
+  Document doc;
+  Art* layer = doc.layerAt(0);
+  auto stroked = [&](Art* in, const Rect& r, int join) {
+    Art* p = box(doc, Placement::InsideTop, in, r);
+    p->style.strokePaint = true;
+    p->style.stroke.width = 4;
+    p->style.stroke.join = join;
+    return p;
+  };
+  Art* plain = box(doc, Placement::InsideTop, layer, {0, 0, 10, 20});
+  Art* round = stroked(layer, {0, 0, 10, 20}, 1);
+  Art* mitred = stroked(layer, {0, 0, 10, 20}, 0);
+  Art* clipped = doc.newArt(ArtType::Group, Placement::InsideTop, layer);
+  clipped->clipGroup = true;
+  stroked(clipped, {-50, -50, 50, 50}, 1);
+  Art* clip = stroked(clipped, {0, 0, 10, 20}, 1);
+  clip->attributes = kAttrClipPath;
+  struct Case {
+    const char* what;
+    const Art* art;
+    Rect painted;
+  };
+  const Case cases[] = {
+      {"a path without a stroke", plain, {0, 0, 10, 20}},
+      {"a round-joined 4-point stroke", round, {-3, -3, 13, 23}},
+      {"a mitred one at the miter limit of 10", mitred, {-20, -20, 30, 40}},
+      {"a stroked clip path, which paints nothing", clip, {0, 0, 10, 20}},
+      {"a clip group with a stroke beyond its clip", clipped, {0, 0, 10, 20}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(paintedBounds(*c.art), std::optional<Rect>(c.painted)) << c.what;
+}
+
 TEST(DocumentModel, TransformMovesPointsAndComposesRasterMatrices) {
   Document doc;
   Art* g = doc.newArt(ArtType::Group, Placement::InsideTop, doc.layerAt(0));
