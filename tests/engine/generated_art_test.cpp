@@ -186,7 +186,8 @@ TEST(RefCountedPtrTest, LastReleaseDeletesOnce) {
       EXPECT_EQ(live, 1);
     }
     EXPECT_EQ(live, 1);
-    a = a; // self-assignment keeps the piece
+    const RefCountedPtr<GeneratedArt>& alias = a; // the same pointer under another name
+    a = alias;                                    // self-assignment keeps the piece
     EXPECT_EQ(live, 1);
     EXPECT_NE(a.get(), nullptr);
     GeneratedArtSequence seq;

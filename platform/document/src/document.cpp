@@ -570,8 +570,13 @@ std::unique_ptr<Art> expandedAppearance(const Art& art) {
   after.push_back({});
   std::vector<PaintField> fields;
   if (art.type() == ArtType::Path) {
-    if (art.style.fillPaint) fields.push_back({false, art.style.fill, {}});
-    if (art.style.strokePaint) fields.push_back({true, {}, art.style.stroke});
+    // Built in place: a braced temporary would be copied, its unused half and all.
+    if (art.style.fillPaint) fields.emplace_back().fill = art.style.fill;
+    if (art.style.strokePaint) {
+      PaintField& f = fields.emplace_back();
+      f.isStroke = true;
+      f.stroke = art.style.stroke;
+    }
     fields.insert(fields.end(), ap.paint.begin(), ap.paint.end());
   }
   for (const Effect& a : after) {
