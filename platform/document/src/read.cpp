@@ -2,10 +2,15 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -552,10 +557,26 @@ void keepFirstError(void* reader, xmlErrorPtr error) {
   xmlCopyError(error, r.firstError_.get());
 }
 
+// A text handed to libxml2 in pieces of its asking: libxml2 would copy a whole text given at
+// once into a buffer of its own, and takes its size as an int.
+struct Pieces {
+  const char* text;
+  std::size_t size;
+  std::size_t at = 0;
+
+  static int read(void* context, char* buffer, int room) {
+    auto& p = *static_cast<Pieces*>(context);
+    const std::size_t n = std::min(p.size - p.at, std::size_t(room));
+    std::memcpy(buffer, p.text + p.at, n);
+    p.at += n;
+    return int(n);
+  }
+};
+
 // libxml2's own check of the whole file, building nothing: a file that is not well-formed XML is
 // refused for that first, wherever its fault lies, with libxml2's words for it; a DTD is refused
 // as soon as it begins.
-void checkWellFormed(const std::string& xml, int options) {
+void checkWellFormed(const char* xml, std::size_t size, int options) {
   std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw DocumentFileError("out of memory");
   bool dtd = false;
@@ -569,19 +590,9 @@ void checkWellFormed(const std::string& xml, int options) {
   *ctxt->sax = sax;
   ctxt->_private = &dtd;
   ctxt->replaceEntities = 0;
-  // Fed in pieces: libxml2 would copy the whole text into an input buffer of its own.
-  struct Pieces {
-    const std::string& text;
-    std::size_t at = 0;
-  } pieces{xml};
-  auto read = [](void* context, char* buffer, int room) {
-    auto& p = *static_cast<Pieces*>(context);
-    const std::size_t n = std::min(p.text.size() - p.at, std::size_t(room));
-    std::memcpy(buffer, p.text.data() + p.at, n);
-    p.at += n;
-    return int(n);
-  };
-  xmlDoc* nothing = xmlCtxtReadIO(ctxt.get(), read, nullptr, &pieces, "document.xml", "UTF-8", options);
+  Pieces pieces{xml, size};
+  xmlDoc* nothing =
+      xmlCtxtReadIO(ctxt.get(), Pieces::read, nullptr, &pieces, "document.xml", "UTF-8", options);
   if (nothing) xmlFreeDoc(nothing); // no handler makes a tree; this is for safety only
   if (dtd) throw DocumentFileError("a document file must not have a DTD");
   if (!ctxt->wellFormed) {
@@ -592,20 +603,32 @@ void checkWellFormed(const std::string& xml, int options) {
   }
 }
 
+constexpr std::uint64_t kDefaultFileLimit = std::uint64_t(8) << 30;
+std::atomic<std::uint64_t> fileLimit{kDefaultFileLimit};
+
 } // namespace
 
+std::uint64_t documentFileLimit() {
+  return fileLimit.load();
+}
+
+std::uint64_t setDocumentFileLimit(std::uint64_t bytes) {
+  return fileLimit.exchange(bytes);
+}
+
 std::unique_ptr<Document> parseDocument(const std::string& xml) {
-  if (xml.size() > kMostFileBytes) throw DocumentFileError("the document file is too large");
+  if (xml.size() > documentFileLimit())
+    throw DocumentFileError("the document is " + largerThanTheHostReads(documentFileLimit()));
   xmlInitParser();
   // Entities are never substituted and nothing is loaded from outside, whatever the process's
   // libxml2 defaults are; libxml2's own messages go into the error text, not to standard error.
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  checkWellFormed(xml, options);
+  checkWellFormed(xml.data(), xml.size(), options);
   // The check above read the text as UTF-8 whatever it declares, and up to a NUL byte after the
   // root element, where libxml2's reading of a whole text stops; the stream reads it the same.
-  const std::size_t end = std::min(xml.size(), xml.find('\0'));
-  std::unique_ptr<xmlTextReader, StreamFree> stream(
-      xmlReaderForMemory(xml.data(), int(end), "document.xml", "UTF-8", options | XML_PARSE_IGNORE_ENC));
+  Pieces pieces{xml.data(), std::min(xml.size(), xml.find('\0'))};
+  std::unique_ptr<xmlTextReader, StreamFree> stream(xmlReaderForIO(
+      Pieces::read, nullptr, &pieces, "document.xml", "UTF-8", options | XML_PARSE_IGNORE_ENC));
   if (!stream) throw DocumentFileError("out of memory");
   auto doc = std::make_unique<Document>();
   Reader reader(*doc, stream.get());
@@ -626,20 +649,36 @@ std::unique_ptr<Document> parseDocument(const std::string& xml) {
 }
 
 std::unique_ptr<Document> loadDocument(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DocumentFileError("cannot open " + path);
-  // The file's bytes once, in a string of their size: a large file is not held twice.
+  struct File {
+    int fd;
+    ~File() {
+      if (fd >= 0) ::close(fd);
+    }
+  } const file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  const int fd = file.fd;
+  if (fd < 0) throw DocumentFileError("cannot open " + path + ": " + std::strerror(errno));
+  // The file's bytes once, in a string of their size: a large file is not held twice. The limit
+  // holds for the bytes as they come, whatever size the file gave: a device or a growing file
+  // stops there.
+  const std::uint64_t limit = documentFileLimit();
+  auto tooLarge = [&] {
+    return DocumentFileError(path + ": the document file is " + largerThanTheHostReads(limit));
+  };
   std::string text;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > std::streamoff(kMostFileBytes))
-    throw DocumentFileError(path + ": the document file is too large");
-  if (size > 0) text.reserve(std::size_t(size));
-  in.clear();
-  in.seekg(0, std::ios::beg);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (std::uint64_t(info.st_size) > limit) throw tooLarge();
+    text.reserve(std::size_t(info.st_size));
+  }
   char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, std::size_t(in.gcount()));
-  if (in.bad()) throw DocumentFileError("cannot read " + path);
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw DocumentFileError("cannot read " + path + ": " + std::strerror(errno));
+    if (n == 0) break;
+    if (text.size() + std::uint64_t(n) > limit) throw tooLarge();
+    text.append(chunk, std::size_t(n));
+  }
   try {
     return parseDocument(text);
   } catch (const DocumentFileError& e) {

@@ -503,7 +503,19 @@ void replaceFile(const std::string& name, const std::string& bytes) {
 
 void saveDocument(const Document& document, const std::string& path) {
   // Written to the file as it is made: a large document's text is never held whole.
-  replaceFileWith(path, [&](const XmlText::Sink& put) { Writer(put).write(document); });
+  // The bytes are counted as they go: past the reader's limit the save fails, its temporary file
+  // goes, and the old file stays as it was.
+  const std::uint64_t limit = documentFileLimit();
+  replaceFileWith(path, [&](const XmlText::Sink& put) {
+    std::uint64_t written = 0;
+    Writer([&](const char* bytes, std::size_t size) {
+      written += size;
+      if (written > limit)
+        throw DocumentFileError("cannot save " + path + ": the document would be " +
+                                largerThanTheHostReads(limit));
+      put(bytes, size);
+    }).write(document);
+  });
 }
 
 } // namespace edgehost

@@ -1,6 +1,7 @@
 // The stand-in host's document file: a small XML format of its own (see platform/document/README.md).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,11 +21,19 @@ class DocumentFileError : public std::runtime_error {
 // short prefix, so that a line of millions of digits does not come back whole.
 std::string quotedPrefix(const std::string& text);
 
+// The largest document file the host reads: 8 GiB unless set (reading holds about 2.4 times the
+// file). A larger file or text is refused as its bytes come, and a save that would write more
+// fails before it replaces anything, so whatever the host saves it reads again. Tests set a small
+// one; setDocumentFileLimit answers the limit it replaces.
+std::uint64_t documentFileLimit();
+std::uint64_t setDocumentFileLimit(std::uint64_t bytes);
+
 std::unique_ptr<Document> parseDocument(const std::string& xml);
 std::unique_ptr<Document> loadDocument(const std::string& path);
 
 std::string serializeDocument(const Document& document);
-// Replaces the file as replaceFile does.
+// Replaces the file as replaceFile does. A document of more than documentFileLimit() bytes is not
+// saved: the save fails and what was at path stays.
 void saveDocument(const Document& document, const std::string& path);
 
 // Writes the bytes into a new file beside path, every write and the close checked, and renames it
