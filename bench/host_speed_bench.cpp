@@ -120,11 +120,17 @@ class HostSession {
 // The bundled finishing with four rows of grommets, `perRow` on each (corners shared).
 edgehost::ActionValueBlock Finishing(int perRow) {
   std::vector<std::string> rows;
-  for (const char* side : {"top", "bottom", "left", "right"}) {
+  for (const char* side : {"top", "bottom", "left", "right"})
     rows.push_back(std::string("grommet_") + side + "_spacing_style = 1");
-    rows.push_back(std::string("grommet_") + side + "_number = " + std::to_string(perRow));
-  }
-  return edgehost::app::ReadParameters({EDGELOFT_SAMPLES "/finishing.params"}, rows);
+  edgehost::ActionValueBlock block =
+      edgehost::app::ReadParameters({EDGELOFT_SAMPLES "/finishing.params"}, rows);
+  // Rows longer than the dialog's 1000 grommets are past what a parameter file may ask: the
+  // counts go into the block itself, under the keys the reader gives their names.
+  for (const char* side : {"top", "bottom", "left", "right"})
+    for (const auto& [key, value] :
+         edgehost::app::ReadParameters({}, {std::string("grommet_") + side + "_number = 2"}).values)
+      block.set(key, value.type).integer = perRow;
+  return block;
 }
 
 int GrommetsOf(int perRow) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "edgehost/document_io.h"
 #include "Numbers.h"
 #include "edgehost/render.h"
+#include "TELVAR_DialogRanges.h"
 
 namespace edgehost {
 namespace app {
@@ -24,38 +26,56 @@ namespace {
 
 const char* const kActionName = "TELVAR_Edgeloft";
 
+// What a value may be, as the finishing dialog holds its fields (lengths in points).
+enum class Range {
+  Flag,
+  Offset, // 0 up to the trim box's side
+  FillStyle,
+  Colour, // a component, 0 to 1
+  Size,
+  Inset,
+  SpacingStyle,
+  Spacing,
+  Count,
+  Scale,
+  Unused, // declared, never read
+};
+
 struct Key {
   std::string name;
   ActionParamTypeID type;
+  Range range;
 };
 
 // The finishing action's parameter keys, numbered from 0xAAAAAAAA in this order.
 const std::vector<Key>& Keys() {
   static const std::vector<Key> keys = [] {
     std::vector<Key> k;
-    auto add = [&](const std::string& name, ActionParamTypeID type) { k.push_back({name, type}); };
+    auto add = [&](const std::string& name, ActionParamTypeID type, Range range) {
+      k.push_back({name, type, range});
+    };
     for (const char* side : {"top", "bottom", "left", "right"})
-      add(std::string("bleed_add_") + side, actionTypeBool);
+      add(std::string("bleed_add_") + side, actionTypeBool, Range::Flag);
     for (const char* side : {"left", "bottom", "right", "top"})
-      add(std::string("bleed_") + side + "_offset", actionTypeReal);
-    add("fill_bleed", actionTypeBool);
-    add("bleed_fill_style", actionTypeInteger);
-    for (int i = 0; i < 4; ++i) add("bleed_fill_color_" + std::to_string(i), actionTypeReal);
-    add("fold_marks", actionTypeBool);
-    add("trim_marks", actionTypeBool);
-    add("corner_marks", actionTypeBool);
-    add("grommet_size", actionTypeReal);
-    for (int i = 0; i < 4; ++i) add("grommet_color_" + std::to_string(i), actionTypeReal);
+      add(std::string("bleed_") + side + "_offset", actionTypeReal, Range::Offset);
+    add("fill_bleed", actionTypeBool, Range::Unused);
+    add("bleed_fill_style", actionTypeInteger, Range::FillStyle);
+    for (int i = 0; i < 4; ++i) add("bleed_fill_color_" + std::to_string(i), actionTypeReal, Range::Colour);
+    add("fold_marks", actionTypeBool, Range::Flag);
+    add("trim_marks", actionTypeBool, Range::Flag);
+    add("corner_marks", actionTypeBool, Range::Flag);
+    add("grommet_size", actionTypeReal, Range::Size);
+    for (int i = 0; i < 4; ++i) add("grommet_color_" + std::to_string(i), actionTypeReal, Range::Colour);
     for (const char* side : {"left", "bottom", "right", "top"}) {
       std::string s = side;
-      add("add_" + s + "_grommets", actionTypeBool);
-      add("grommet_" + s + "_inset", actionTypeReal);
-      add("grommet_" + s + "_spacing_style", actionTypeInteger);
-      add("grommet_" + s + "_spacing", actionTypeReal);
-      add("grommet_" + s + "_number", actionTypeInteger);
+      add("add_" + s + "_grommets", actionTypeBool, Range::Flag);
+      add("grommet_" + s + "_inset", actionTypeReal, Range::Inset);
+      add("grommet_" + s + "_spacing_style", actionTypeInteger, Range::SpacingStyle);
+      add("grommet_" + s + "_spacing", actionTypeReal, Range::Spacing);
+      add("grommet_" + s + "_number", actionTypeInteger, Range::Count);
     }
-    add("grommet_reverse", actionTypeBool);
-    add("scale", actionTypeReal);
+    add("grommet_reverse", actionTypeBool, Range::Flag);
+    add("scale", actionTypeReal, Range::Scale);
     return k;
   }();
   return keys;
@@ -89,7 +109,78 @@ double Real(const std::string& text) {
   return points;
 }
 
-void Set(ActionValueBlock& block, const std::string& name, const std::string& text) {
+constexpr double kPointsPerInch = 72;
+
+std::string Points(double points) {
+  return ShortNumber(points) + " points";
+}
+std::string InchesAndPoints(double inches) {
+  return ShortNumber(inches) + " in (" + Points(inches * kPointsPerInch) + ")";
+}
+
+// Refuses a value the finishing dialog could not have given: recorded steps come from it, so
+// they play back, while a hand-written file cannot put the crop box off the page. The recorded
+// lengths are already divided by the document scale, from 1 up, so only the dialog's upper
+// bounds and the bounds at 0 hold for them (a grommet 4 points wide at scale 10 is recorded as
+// 0.4 points). `trim`, when known, is the trim box the run will finish.
+void CheckRange(const Key& key, const ActionValue& v, const std::string& text,
+                const std::optional<Rect>& trim) {
+  const std::string given = ", not " + quotedPrefix(text);
+  switch (key.range) {
+    case Range::Flag:
+    case Range::Unused:
+      return;
+    case Range::Offset: {
+      if (!trim) {
+        if (!(v.real >= 0)) throw std::runtime_error(key.name + " takes 0 or more points" + given);
+        return;
+      }
+      const bool topOrBottom = key.name == "bleed_top_offset" || key.name == "bleed_bottom_offset";
+      const double side = telvar_fl::MaximumBleedOffset(topOrBottom, trim->width(), trim->height());
+      // The dialog's largest offset is the side itself, narrowed to single precision on recording.
+      if (!(v.real >= 0 &&
+            v.real <= std::nextafter(static_cast<AIReal>(side), std::numeric_limits<AIReal>::infinity())))
+        throw std::runtime_error(key.name + " takes 0 up to the trim box's " +
+                                 (topOrBottom ? "height, " : "width, ") + Points(side) + given);
+      return;
+    }
+    case Range::FillStyle:
+      if (v.integer < 0 || v.integer > 3)
+        throw std::runtime_error(key.name +
+                                 " takes 0 (coloured), 1 (mirrored), 2 (stretched edge) or 3 (none)" + given);
+      return;
+    case Range::SpacingStyle:
+      if (v.integer < 0 || v.integer > 1)
+        throw std::runtime_error(key.name + " takes 0 (by spacing) or 1 (by number)" + given);
+      return;
+    case Range::Count:
+      if (v.integer < telvar_fl::kMinimumGrommetCount || v.integer > telvar_fl::kMaximumGrommetCount)
+        throw std::runtime_error(key.name + " takes " + ShortNumber(telvar_fl::kMinimumGrommetCount) +
+                                 " to " + ShortNumber(telvar_fl::kMaximumGrommetCount) + given);
+      return;
+    case Range::Colour:
+      if (!(v.real >= 0 && v.real <= 1)) throw std::runtime_error(key.name + " takes 0 to 1" + given);
+      return;
+    case Range::Scale:
+      if (!(v.real > 0 && v.real <= telvar_fl::kMaximumScale))
+        throw std::runtime_error(key.name + " takes a number above 0 up to " +
+                                 std::to_string(telvar_fl::kMaximumScale) + given);
+      return;
+    case Range::Size:
+    case Range::Inset:
+    case Range::Spacing: {
+      const double most = key.range == Range::Size    ? telvar_fl::kMaximumGrommetSizeInches
+                          : key.range == Range::Inset ? telvar_fl::kMaximumGrommetInsetInches
+                                                      : telvar_fl::kMaximumGrommetSpacingInches;
+      if (!(v.real >= 0 && v.real <= most * kPointsPerInch))
+        throw std::runtime_error(key.name + " takes 0 to " + InchesAndPoints(most) + given);
+      return;
+    }
+  }
+}
+
+void Set(ActionValueBlock& block, const std::string& name, const std::string& text,
+         const std::optional<Rect>& trim) {
   const auto& keys = Keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].name != name) continue;
@@ -112,15 +203,16 @@ void Set(ActionValueBlock& block, const std::string& name, const std::string& te
         throw std::runtime_error(name + " takes a whole number, not " + quotedPrefix(text));
       v.integer = static_cast<int32_t>(n);
     }
+    CheckRange(keys[i], v, text, trim);
     return;
   }
   throw std::runtime_error("no parameter named " + quotedPrefix(name) + " (see --help)");
 }
 
-void SetLine(ActionValueBlock& block, const std::string& line) {
+void SetLine(ActionValueBlock& block, const std::string& line, const std::optional<Rect>& trim) {
   auto eq = line.find('=');
   if (eq == std::string::npos) throw std::runtime_error("expected name = value");
-  Set(block, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+  Set(block, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), trim);
 }
 
 // The whole text is one number, nothing before or after it.
@@ -159,7 +251,12 @@ const char* const kDocumentUsage =
     "  grommet_size grommet_color_0 .. grommet_color_3 grommet_reverse (true/false)\n"
     "  add_SIDE_grommets grommet_SIDE_inset grommet_SIDE_spacing_style grommet_SIDE_spacing\n"
     "  grommet_SIDE_number, SIDE one of left, bottom, right, top\n"
-    "  scale\n";
+    "  scale\n"
+    "Refused, by name, is a value the finishing dialog could not give: a bleed offset below 0 or\n"
+    "past the trim box's height (top, bottom) or width (left, right); a fill style other than 0\n"
+    "to 3, a spacing style other than 0 or 1; a colour component outside 0 to 1; a grommet size or\n"
+    "inset outside 0 to 20 in, a spacing outside 0 to 1000 in, a count outside 2 to 1000; a scale\n"
+    "of 0 or less or above 36; a length that is not finite.\n";
 
 bool ParseDocumentOption(const std::string& arg, const std::function<std::string(const char*)>& value,
                          DocumentOptions& options) {
@@ -203,7 +300,7 @@ bool ParseDocumentOption(const std::string& arg, const std::function<std::string
 }
 
 ActionValueBlock ReadParameters(const std::vector<std::string>& files,
-                                const std::vector<std::string>& settings) {
+                                const std::vector<std::string>& settings, const std::optional<Rect>& trim) {
   ActionValueBlock block;
   for (const std::string& file : files) {
     // A folder opens as a stream that reads nothing: it would pass for an empty file.
@@ -220,7 +317,7 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
       if (hash != std::string::npos) line.erase(hash);
       if (Trim(line).empty()) continue;
       try {
-        SetLine(block, line);
+        SetLine(block, line, trim);
       } catch (const std::exception& e) {
         throw std::runtime_error(file + ":" + std::to_string(number) + ": " + e.what());
       }
@@ -229,7 +326,7 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
   }
   for (const std::string& s : settings) {
     try {
-      SetLine(block, s);
+      SetLine(block, s, trim);
     } catch (const std::exception& e) {
       throw std::runtime_error("--set " + quotedPrefix(s) + ": " + e.what());
     }
@@ -330,7 +427,7 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
   }
   ActionValueBlock values;
   try {
-    values = ReadParameters(options.paramFiles, options.settings);
+    values = ReadParameters(options.paramFiles, options.settings, CurrentDocument()->pageBox());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
     return 2;

@@ -81,9 +81,11 @@ class RunSummary {
 void WriteParameters(const ActionValueBlock& block, const std::string& file, const std::string& heading);
 
 // The action's parameter block from "name = value" lines (names as in kDocumentUsage's list);
-// throws std::runtime_error with the file and line for a bad line.
+// throws std::runtime_error with the file and line for a bad line, a value the finishing dialog
+// could not give among them (a bleed offset past `trim`'s side, when the trim box is known).
 ActionValueBlock ReadParameters(const std::vector<std::string>& files,
-                                const std::vector<std::string>& settings);
+                                const std::vector<std::string>& settings,
+                                const std::optional<Rect>& trim = std::nullopt);
 
 } // namespace app
 } // namespace edgehost

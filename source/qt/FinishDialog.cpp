@@ -31,6 +31,7 @@
 #include "QTColorButton.h"
 #include "QTInchEdit.h"
 #include "QTLockControl.h"
+#include "TELVAR_DialogRanges.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ using telvar_fl::GrommetMarkParameters;
 
 constexpr int kCountMode = 0;
 constexpr int kSpacingMode = 1;
-constexpr double kMinimumCount = 2.0;
-constexpr double kMaximumCount = 1000.0;
-constexpr double kMaximumSpacing = 1000.0; // inches
-constexpr double kMinimumGrommetSize = 4.0 / 72.0;
-constexpr double kMaximumGrommetSize = 20.0;
-constexpr double kMaximumInset = 20.0;
-constexpr int kMinimumScale = 1;
-constexpr int kMaximumScale = 36;
+constexpr double kMinimumCount = telvar_fl::kMinimumGrommetCount;
+constexpr double kMaximumCount = telvar_fl::kMaximumGrommetCount;
+constexpr double kMaximumSpacing = telvar_fl::kMaximumGrommetSpacingInches;
+constexpr double kMinimumGrommetSize = telvar_fl::kMinimumGrommetSizeInches;
+constexpr double kMaximumGrommetSize = telvar_fl::kMaximumGrommetSizeInches;
+constexpr double kMaximumInset = telvar_fl::kMaximumGrommetInsetInches;
+using telvar_fl::kMaximumScale;
+using telvar_fl::kMinimumScale;
 constexpr int kDefaultUnitsIndex = 4;
 
 // The units box: item index to the unit it stands for; the last item, the host's own units, is
@@ -369,7 +370,7 @@ QGroupBox* FinishDialog::createBleedControls() {
   for (int side = 0; side < 4; ++side) {
     QTInchEdit* edit = bleedRow(side).edit;
     const bool vertical = side == GrommetMarkParameters::TOP || side == GrommetMarkParameters::BOTTOM;
-    edit->setRange(0.0, vertical ? heightInches : widthInches);
+    edit->setRange(0.0, telvar_fl::MaximumBleedOffset(vertical, widthInches, heightInches));
     edit->setValue(0.0);
     edit->setMinimumWidth(WidestFieldWidth(edit->maximum()));
   }

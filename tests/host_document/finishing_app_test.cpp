@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -117,4 +118,54 @@ TEST_F(FinishingApp, AMirroredPosterLeavesNothingBehindAndReloadsToTheSamePictur
   const QImage before(QString::fromStdString(Out("finished.png")));
   ASSERT_FALSE(before.isNull());
   EXPECT_TRUE(before == QImage(QString::fromStdString(Out("reloaded.png"))));
+}
+
+TEST_F(FinishingApp, AValueTheDialogCouldNotGiveIsRefusedByNameBeforeTheRun) {
+  struct Case {
+    std::string setting;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"bleed_top_offset=-100in", "bleed_top_offset takes 0 up to the trim box's height, 792 points"},
+      {"bleed_top_offset=792.1", "bleed_top_offset takes 0 up to the trim box's height, 792 points"},
+      {"bleed_right_offset=8.51in", "bleed_right_offset takes 0 up to the trim box's width, 612 points"},
+      {"bleed_fill_style=4",
+       "bleed_fill_style takes 0 (coloured), 1 (mirrored), 2 (stretched edge) or 3 (none)"},
+      {"bleed_fill_color_1=1.01", "bleed_fill_color_1 takes 0 to 1"},
+      {"grommet_color_3=-0.5", "grommet_color_3 takes 0 to 1"},
+      {"grommet_size=-1", "grommet_size takes 0 to 20 in (1440 points)"},
+      {"grommet_size=20.01in", "grommet_size takes 0 to 20 in (1440 points)"},
+      {"grommet_left_inset=-1mm", "grommet_left_inset takes 0 to 20 in (1440 points)"},
+      {"grommet_left_inset=1441", "grommet_left_inset takes 0 to 20 in (1440 points)"},
+      {"grommet_bottom_spacing=-2", "grommet_bottom_spacing takes 0 to 1000 in (72000 points)"},
+      {"grommet_bottom_spacing=1000.1in", "grommet_bottom_spacing takes 0 to 1000 in (72000 points)"},
+      {"grommet_top_spacing_style=2", "grommet_top_spacing_style takes 0 (by spacing) or 1 (by number)"},
+      {"grommet_right_number=1", "grommet_right_number takes 2 to 1000"},
+      {"grommet_right_number=1001", "grommet_right_number takes 2 to 1000"},
+      {"scale=0", "scale takes a number above 0 up to 36"},
+      {"scale=36.5", "scale takes a number above 0 up to 36"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunHost(Finish("--set " + c.setting + " --save '" + Out("refused.xml") + "'"));
+    EXPECT_EQ(r.status, 2) << c.setting << "\n" << r.output;
+    const std::string value = c.setting.substr(c.setting.find('=') + 1);
+    EXPECT_NE(r.output.find("--set \"" + c.setting + "\": " + c.says + ", not \"" + value + "\""),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(Out("refused.xml"))) << c.setting;
+  }
+  // A parameter file's line says where it is.
+  std::ofstream(Out("bad.params")) << "bleed_add_top = true\nbleed_bottom_offset = -0.5in\n";
+  Result r = RunHost("--open '" + Sample("poster.xml") + "' --params '" + Out("bad.params") + "' --finish");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find(Out("bad.params") + ":2: bleed_bottom_offset takes 0 up to"), std::string::npos)
+      << r.output;
+
+  // The edges of every range are the dialog's own, and are taken.
+  r =
+      RunHost(Finish("--set bleed_top_offset=11in --set bleed_left_offset=612 --set bleed_fill_color_0=0 "
+                     "--set bleed_fill_color_1=1 --set grommet_size=0 --set grommet_top_inset=20in "
+                     "--set grommet_left_spacing=1000in --set grommet_bottom_spacing_style=1 "
+                     "--set grommet_bottom_number=1000 --set scale=36"));
+  EXPECT_EQ(r.status, 0) << r.output;
 }

@@ -189,6 +189,28 @@ TEST_F(MenuApp, TheRecordedStepPlaysBackInAnotherProcessToAnEqualDocument) {
   EXPECT_EQ(edgehost::Document::describeDifference(*played, *menu), "");
 }
 
+// Recorded lengths are divided by the scale: a step from the dialog's far ends plays back all
+// the same, the smallest grommet at the largest scale too.
+TEST_F(MenuApp, AStepRecordedAtTheEndsOfTheDialogsRangesPlaysBack) {
+  const char* scripts[] = {
+      "type topBleedEdit 100\ntype grommetSizeEdit 100\ntype topGrommetsInsetEdit 100\n"
+      "type bottomGrommetsValueEdit 5000\nchoose leftGrommetsUnitsCombo 0\ntype leftGrommetsValueEdit 5000\n",
+      "type scaleSpin 36\ntype grommetSizeEdit 0\ntype rightGrommetsValueEdit 0\n"
+      "choose topGrommetsUnitsCombo 0\ntype topGrommetsValueEdit 0\n",
+  };
+  for (const char* script : scripts) {
+    Result r = Menu(std::string(script) + kColouredOk,
+                    "--record --save-steps '" + Out("step.params") + "' --save '" + Out("menu.xml") + "'");
+    ASSERT_EQ(r.status, 0) << script << "\n" << r.output;
+    r = RunHost("--open '" + Sample("poster.xml") + "' --params '" + Out("step.params") +
+                "' --finish --save '" + Out("played.xml") + "'");
+    ASSERT_EQ(r.status, 0) << script << "\n" << Read("step.params") << r.output;
+    EXPECT_EQ(edgehost::Document::describeDifference(*edgehost::loadDocument(Out("played.xml")),
+                                                     *edgehost::loadDocument(Out("menu.xml"))),
+              "");
+  }
+}
+
 TEST_F(MenuApp, CancelEscapeAndCloseChangeNothingAndRecordNothing) {
   for (const char* end : {"click cancelButton", "key Escape", "close"}) {
     Result r = Menu(std::string("type topBleedEdit 2\nclick setAsDefaultCheck\n") + end + "\n",
