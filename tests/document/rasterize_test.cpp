@@ -209,3 +209,51 @@ TEST(Rasterize, AntialiasingOnlyWhenAskedAndBitmapsAsBlackOnWhiteInk) {
   EXPECT_EQ(At(aliased, 4, 0), (std::vector<int>{0, 0, 0, 0, 255}));
   EXPECT_EQ(At(aliased, 5, 0), (std::vector<int>{0, 0, 0, 255, 255}));
 }
+
+// Chosen art is clipped by every clip group it sits in, the clip of a layer that clips included,
+// whether or not the group itself is chosen.
+TEST(Rasterize, ChosenArtIsClippedByEveryClipGroupAroundIt) {
+  // A 4 x 1 pt strip: a clipping layer that shows x 1..3, and in it a clipping group that shows
+  // x 2..4 and a sublayer; each holds a red bar across the whole strip.
+  auto doc = parseDocument(R"(<edgehost-document version="1">
+    <artboard width="4" height="1"/>
+    <layer title="Clipped" clip="true">
+      <path closed="true" clip-path="true">
+        <seg x="1" y="0"/><seg x="3" y="0"/><seg x="3" y="1"/><seg x="1" y="1"/></path>
+      <group clip="true">
+        <path closed="true" clip-path="true">
+          <seg x="2" y="0"/><seg x="4" y="0"/><seg x="4" y="1"/><seg x="2" y="1"/></path>
+        <path name="grouped" closed="true"><fill><rgb r="1" g="0" b="0"/></fill>
+          <seg x="0" y="0"/><seg x="4" y="0"/><seg x="4" y="1"/><seg x="0" y="1"/></path>
+      </group>
+      <layer title="Sub">
+        <path name="sublayered" closed="true"><fill><rgb r="1" g="0" b="0"/></fill>
+          <seg x="0" y="0"/><seg x="4" y="0"/><seg x="4" y="1"/><seg x="0" y="1"/></path>
+      </layer>
+      <path name="layered" closed="true"><fill><rgb r="1" g="0" b="0"/></fill>
+        <seg x="0" y="0"/><seg x="4" y="0"/><seg x="4" y="1"/><seg x="0" y="1"/></path>
+    </layer>
+  </edgehost-document>)");
+  const Art& layer = *doc->layerAt(0);
+  const Art& group = *layer.children()[1];
+  const Art& sub = *layer.children()[2];
+  struct Case {
+    const char* chosen;
+    std::vector<const Art*> art;
+    std::vector<bool> shown; // per pixel column
+  };
+  const Case cases[] = {
+      {"the layer's members", Members(layer), {false, true, true, false}},
+      {"the layer's own art", {layer.children()[3].get()}, {false, true, true, false}},
+      {"art inside its clip group", {group.children()[1].get()}, {false, false, true, false}},
+      {"the clip group", {&group}, {false, false, true, false}},
+      {"art of its sublayer", {sub.children()[0].get()}, {false, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    RasterContent r = rasterize(*doc, c.art, Rect{0, 0, 4, 1}, RasterizeOptions{});
+    for (int u = 0; u < 4; ++u)
+      EXPECT_EQ(At(r, u, 0),
+                c.shown[std::size_t(u)] ? (std::vector<int>{255, 0, 0, 255}) : (std::vector<int>{0, 0, 0, 0}))
+          << c.chosen << ", column " << u;
+  }
+}

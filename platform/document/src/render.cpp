@@ -123,14 +123,22 @@ class Painter {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) paint(**it);
   }
 
-  // Paints each chosen object under group with what it holds, bottom first in stacking order.
+  // Paints each chosen object under group with what it holds, bottom first in stacking order,
+  // clipped by the clip groups it sits in as the whole page would clip it.
   void paintChosen(const Art& group, const std::unordered_set<const Art*>& chosen) {
     const auto& kids = group.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      if (chosen.count(it->get()))
-        paint(**it);
-      else
-        paintChosen(**it, chosen);
+      const Art& kid = **it;
+      if (chosen.count(&kid)) {
+        paint(kid);
+      } else if (const Art* clip = clipMember(kid)) {
+        p_.save();
+        clipTo(*clip);
+        paintChosen(kid, chosen);
+        p_.restore();
+      } else {
+        paintChosen(kid, chosen);
+      }
     }
   }
 
@@ -214,30 +222,36 @@ class Painter {
     p_.restore();
   }
 
-  void group(const Art& art) {
-    const Art* clip = nullptr;
+  // The member of a clip group that clips the others; null for other art.
+  static const Art* clipMember(const Art& art) {
     if (art.clipGroup)
       for (const auto& k : art.children())
-        if (k->attributes & kAttrClipPath) {
-          clip = k.get();
-          break;
-        }
-    if (!clip) {
-      paintChildren(art);
-      return;
-    }
-    p_.save();
-    QPainterPath shape =
-        clip->type() == ArtType::Path ? outlineOnPicture(*clip, p_, true, 0) : QPainterPath();
-    if (clip->type() == ArtType::Group) {
+        if (k->attributes & kAttrClipPath) return k.get();
+    return nullptr;
+  }
+
+  // Narrows the painter's clip by the clip member's shape.
+  void clipTo(const Art& clip) {
+    QPainterPath shape = clip.type() == ArtType::Path ? outlineOnPicture(clip, p_, true, 0) : QPainterPath();
+    if (clip.type() == ArtType::Group) {
       // A clipping group clips by the union of its paths.
       std::function<void(const Art&)> collect = [&](const Art& a) {
         if (a.type() == ArtType::Path) shape.addPath(outlineOnPicture(a, p_, true, 0));
         for (const auto& k : a.children()) collect(*k);
       };
-      collect(*clip);
+      collect(clip);
     }
     p_.setClipPath(shape, Qt::IntersectClip);
+  }
+
+  void group(const Art& art) {
+    const Art* clip = clipMember(art);
+    if (!clip) {
+      paintChildren(art);
+      return;
+    }
+    p_.save();
+    clipTo(*clip);
     const auto& kids = art.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
       if (it->get() != clip) paint(**it);
