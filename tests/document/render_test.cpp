@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <unistd.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,4 +243,51 @@ TEST_F(Render, EncodedPngReadsBackToTheSamePixels) {
         << picture.width() << " by " << picture.height();
   }
   EXPECT_THROW(encodePng(QImage()), RenderError);
+}
+
+// A picture of part of the page is that part of the whole picture, pixel for pixel: a dash keeps
+// its place along the path wherever the picture starts, near and far art alike.
+TEST_F(Render, APictureOfPartOfThePageIsThatPartOfTheWholePicture) {
+  constexpr double kFar = 1e300;
+  struct Case {
+    const char* what;
+    std::vector<Segment> segments;
+    double width;
+    std::vector<double> dash;
+  };
+  const Case cases[] = {
+      {"a thin dashed line", {Segment::straight({0, 5}), Segment::straight({100, 5})}, 0.5, {4, 4}},
+      {"a dashed slant", {Segment::straight({2, 1}), Segment::straight({98, 9})}, 1, {3, 2, 1, 2}},
+      {"a dashed line from far away",
+       {Segment::straight({-kFar, 5}), Segment::straight({100, 5})},
+       0.5,
+       {4, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document doc;
+    doc.artboardSize = {100, 10};
+    Art* line = doc.newArt(ArtType::Path, Placement::InsideTop, doc.layerAt(0));
+    line->segments = c.segments;
+    line->style.strokePaint = true;
+    line->style.stroke.width = c.width;
+    line->style.stroke.color = Color::gray(0);
+    line->style.stroke.dash = c.dash;
+    for (double ppi : {72.0, 288.0}) {
+      SCOPED_TRACE(ppi);
+      const double k = ppi / 72;
+      const QImage whole = renderImage(doc, exact(ppi));
+      for (double from : {37.0, 61.0}) {
+        RenderOptions part = exact(ppi);
+        part.area = Rect{from, 0, 100, 10};
+        const QImage piece = renderImage(doc, part);
+        ASSERT_EQ(piece.height(), whole.height());
+        const int shift = int(std::lround(from * k));
+        int differ = 0;
+        for (int y = 0; y < piece.height(); ++y)
+          for (int x = 0; x < piece.width(); ++x) differ += piece.pixel(x, y) != whole.pixel(x + shift, y);
+        EXPECT_EQ(differ, 0) << "from x = " << from;
+      }
+    }
+  }
 }

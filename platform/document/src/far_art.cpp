@@ -18,9 +18,9 @@ QPointF between(const QPointF& a, const QPointF& b, double t) {
   return {a.x() * (1 - t) + b.x() * t, a.y() * (1 - t) + b.y() * t};
 }
 
-// The outline as one polygon: straight segments exactly, curves in 64 steps. Closed (the last
-// point repeats the first) when the path is closed or `close` asks for it.
-QPolygonF flattened(const Art& path, bool close) {
+} // namespace
+
+QPolygonF flattenedOutline(const Art& path, bool close) {
   const auto& s = path.segments;
   QPolygonF out;
   if (s.empty()) return out;
@@ -43,6 +43,8 @@ QPolygonF flattened(const Art& path, bool close) {
   if ((path.closed || close) && out.last() != out.first()) out << out.first();
   return out;
 }
+
+namespace {
 
 // Where the segment from a to b, which crosses the line `axis` (0 x, 1 y) = edge, meets it.
 QPointF crossing(const QPointF& a, const QPointF& b, int axis, double edge) {
@@ -80,8 +82,7 @@ QPolygonF clipPolygon(QPolygonF polygon, const QRectF& window) {
   return polygon;
 }
 
-// Liang and Barsky: the pieces of an open polyline inside the window. An end cut by an edge is
-// put on the edge exactly: along a line of 1e308 a fraction cannot find a picture 20 points wide.
+// Liang and Barsky: the pieces of an open polyline inside the window.
 std::vector<QPolygonF> clipPolyline(const QPolygonF& line, const QRectF& window) {
   std::vector<QPolygonF> pieces;
   QPolygonF piece;
@@ -89,45 +90,63 @@ std::vector<QPolygonF> clipPolyline(const QPolygonF& line, const QRectF& window)
     if (piece.size() > 1) pieces.push_back(piece);
     piece.clear();
   };
-  const int axes[4] = {0, 0, 1, 1};
-  const double edges[4] = {window.left(), window.right(), window.top(), window.bottom()};
   for (int i = 1; i < line.size(); ++i) {
-    const QPointF a = line[i - 1], b = line[i];
-    const double dx = b.x() / 2 - a.x() / 2, dy = b.y() / 2 - a.y() / 2;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() / 2 - window.left() / 2, window.right() / 2 - a.x() / 2,
-                         a.y() / 2 - window.top() / 2, window.bottom() / 2 - a.y() / 2};
-    double t0 = 0, t1 = 1;
-    int cut0 = -1, cut1 = -1; // the edge that cut each end, if any
-    bool visible = true;
-    for (int k = 0; k < 4 && visible; ++k) {
-      if (p[k] == 0) {
-        visible = q[k] >= 0;
-        continue;
-      }
-      const double r = q[k] / p[k];
-      if (p[k] < 0 && r > t0) t0 = r, cut0 = k;
-      if (p[k] > 0 && r < t1) t1 = r, cut1 = k;
-      visible = t0 <= t1;
-    }
-    if (!visible) {
+    const std::optional<SegmentCut> cut = clipSegment(line[i - 1], line[i], window);
+    if (!cut) {
       endPiece();
       continue;
     }
-    const QPointF from = cut0 < 0 ? a : crossing(a, b, axes[cut0], edges[cut0]);
-    const QPointF to = cut1 < 0 ? b : crossing(a, b, axes[cut1], edges[cut1]);
-    if (piece.isEmpty() || piece.last() != from) {
+    if (piece.isEmpty() || piece.last() != cut->from) {
       endPiece();
-      piece << from;
+      piece << cut->from;
     }
-    piece << to;
-    if (cut1 >= 0) endPiece();
+    piece << cut->to;
+    if (cut->endCut) endPiece();
   }
   endPiece();
   return pieces;
 }
 
 } // namespace
+
+// An end cut by an edge is put on the edge exactly: along a line of 1e308 a fraction cannot find
+// a picture 20 points wide.
+std::optional<SegmentCut> clipSegment(const QPointF& a, const QPointF& b, const QRectF& window) {
+  const int axes[4] = {0, 0, 1, 1};
+  const double edges[4] = {window.left(), window.right(), window.top(), window.bottom()};
+  const double dx = b.x() / 2 - a.x() / 2, dy = b.y() / 2 - a.y() / 2;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() / 2 - window.left() / 2, window.right() / 2 - a.x() / 2,
+                       a.y() / 2 - window.top() / 2, window.bottom() / 2 - a.y() / 2};
+  double t0 = 0, t1 = 1;
+  int cut0 = -1, cut1 = -1; // the edge that cut each end, if any
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return std::nullopt;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0 && r > t0) t0 = r, cut0 = k;
+    if (p[k] > 0 && r < t1) t1 = r, cut1 = k;
+    if (t0 > t1) return std::nullopt;
+  }
+  return SegmentCut{cut0 < 0 ? a : crossing(a, b, axes[cut0], edges[cut0]),
+                    cut1 < 0 ? b : crossing(a, b, axes[cut1], edges[cut1]), cut1 >= 0};
+}
+
+bool withinReach(const QPointF& device) {
+  return std::abs(device.x()) < kReach && std::abs(device.y()) < kReach;
+}
+
+std::optional<QRectF> pictureWindow(const QPainter& p, double margin) {
+  bool invertible = false;
+  const QTransform back = p.combinedTransform().inverted(&invertible);
+  if (!invertible || !p.device()) return std::nullopt;
+  const QRectF device(0, 0, p.device()->width(), p.device()->height());
+  const double pixel = back.mapRect(QRectF(0, 0, 1, 1)).width();
+  const double grow = margin + 4 * pixel;
+  return back.mapRect(device).adjusted(-grow, -grow, grow, grow);
+}
 
 std::optional<QPainterPath> clippedFarArt(const Art& path, const QPainter& p, bool close, double margin) {
   // Qt itself drops points from 1e128 on, so the reach is measured on the segments.
@@ -139,27 +158,20 @@ std::optional<QPainterPath> clippedFarArt(const Art& path, const QPainter& p, bo
     }
   const QTransform toDevice = p.combinedTransform();
   const QRectF reach = toDevice.mapRect(QRectF(QPointF(left, bottom), QPointF(right, top)));
-  auto near = [](double v) { return std::abs(v) < kReach; };
-  if (near(reach.left()) && near(reach.right()) && near(reach.top()) && near(reach.bottom()))
-    return std::nullopt;
-  bool invertible = false;
-  const QTransform back = toDevice.inverted(&invertible);
-  if (!invertible || !p.device()) return QPainterPath();
-  const QRectF device(0, 0, p.device()->width(), p.device()->height());
-  const double pixel = back.mapRect(QRectF(0, 0, 1, 1)).width();
-  const double grow = margin + 4 * pixel;
-  const QRectF window = back.mapRect(device).adjusted(-grow, -grow, grow, grow);
+  if (withinReach(reach.topLeft()) && withinReach(reach.bottomRight())) return std::nullopt;
+  const std::optional<QRectF> window = pictureWindow(p, margin);
+  if (!window) return QPainterPath();
   QPainterPath out;
   out.setFillRule(path.style.evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-  const QPolygonF polygon = flattened(path, close);
+  const QPolygonF polygon = flattenedOutline(path, close);
   if (path.closed || close) {
-    const QPolygonF inside = clipPolygon(polygon, window);
+    const QPolygonF inside = clipPolygon(polygon, *window);
     if (inside.size() > 2) {
       out.addPolygon(inside);
       out.closeSubpath();
     }
   } else {
-    for (const QPolygonF& piece : clipPolyline(polygon, window)) out.addPolygon(piece);
+    for (const QPolygonF& piece : clipPolyline(polygon, *window)) out.addPolygon(piece);
   }
   return out;
 }

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+#include <QRectF>
 #include <optional>
 
 #include "edgehost/document.h"
@@ -17,5 +19,25 @@ namespace edgehost {
 // closed for a fill when `close` asks; nullopt while the path stays within reach of the device
 // (then its own outline is the one to paint).
 std::optional<QPainterPath> clippedFarArt(const Art& path, const QPainter& p, bool close, double margin);
+
+// The part of the segment from a to b inside the window; nullopt when none is. endCut: b lies
+// outside, so the part ends on the window's edge.
+struct SegmentCut {
+  QPointF from, to;
+  bool endCut;
+};
+std::optional<SegmentCut> clipSegment(const QPointF& a, const QPointF& b, const QRectF& window);
+
+// Whether a point in device pixels lies within what Qt's fixed point holds with room to spare.
+bool withinReach(const QPointF& device);
+
+// What the painter's device shows, in document units, grown by `margin` and a few pixels; nullopt
+// when the painter has no device or its transform cannot be undone.
+std::optional<QRectF> pictureWindow(const QPainter& p, double margin);
+
+// The path's outline as one polygon: straight segments exactly, curves in 64 steps, overflow-free
+// however far the points lie. Closed (the last point repeats the first) when the path is closed
+// or `close` asks for it.
+QPolygonF flattenedOutline(const Art& path, bool close);
 
 } // namespace edgehost

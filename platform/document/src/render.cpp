@@ -1,5 +1,6 @@
 #include "edgehost/render.h"
 
+#include "dashes.h"
 #include "far_art.h"
 #include "paint.h"
 
@@ -274,16 +275,13 @@ class Painter {
       pen.setCapStyle(s.cap == 1 ? Qt::RoundCap : s.cap == 2 ? Qt::SquareCap : Qt::FlatCap);
       pen.setJoinStyle(s.join == 1 ? Qt::RoundJoin : s.join == 2 ? Qt::BevelJoin : Qt::MiterJoin);
       pen.setMiterLimit(s.miterLimit);
-      if (!s.dash.empty()) {
-        // Qt measures dashes in pen widths; a pattern needs an even number of entries.
-        QVector<qreal> pattern;
-        for (double d : s.dash) pattern << std::max(d, 1e-3) / s.width;
-        if (pattern.size() % 2) pattern += pattern;
-        pen.setDashPattern(pattern);
-        pen.setDashOffset(s.dashOffset / s.width);
-      }
       // A miter reaches out by half the width times the miter limit at most.
       const double reach = s.width * std::max(1.0, s.miterLimit);
+      if (!s.dash.empty())
+        if (std::optional<QPainterPath> dashes = dashedOutline(art, p_, reach)) {
+          p_.strokePath(*dashes, pen);
+          return;
+        }
       p_.strokePath(outlineOnPicture(art, p_, false, reach), pen);
     }
   }
