@@ -91,6 +91,41 @@ Document StrokeJustOutside() {
   return doc;
 }
 
+// A top-level clipping layer whose clip shows the left half of the trim, over a layer with the
+// background: its red box, which covers the whole page, shows only there.
+Document ClippingLayer() {
+  Document doc = SmallDocument();
+  Background(doc);
+  Art* layer = doc.insertLayer(nullptr, Placement::AboveAll);
+  layer->clipGroup = true;
+  Art* red = doc.newArt(ArtType::Path, Placement::InsideTop, layer);
+  red->segments = edgehost::rectSegments({-20, -20, 116, 92}, false);
+  red->closed = true;
+  red->style.fillPaint = true;
+  red->style.fill.color = Color::rgb(0.8, 0.1, 0.1);
+  Art* clip = doc.newArt(ArtType::Path, Placement::InsideTop, layer);
+  clip->segments = edgehost::rectSegments({0, 0, 48, 72}, false);
+  clip->closed = true;
+  clip->attributes = edgehost::kAttrClipPath;
+  return doc;
+}
+
+// Dashed lines along the right trim edge, each a pixel thin in the picture at 72 pixels per inch
+// and side by side, from beyond the page's top to beyond its bottom: each pattern runs on from
+// where its line starts, wherever a picture cuts the line.
+Document ThinDashedEdge() {
+  Document doc = SmallDocument();
+  Background(doc);
+  for (double x : {93.5, 94.5, 95.5}) {
+    Art* line = doc.newArt(ArtType::Path, Placement::InsideTop, doc.layerAt(0));
+    line->segments = {edgehost::Segment::straight({x, 87}), edgehost::Segment::straight({x, -10})};
+    line->style.strokePaint = true;
+    line->style.stroke.color = Color::rgb(0.1, 0.2, 0.6);
+    line->style.stroke.dash = {6, 4};
+  }
+  return doc;
+}
+
 enum class Side { Left, Right };
 
 telvar_el::IllustratorFinishingParameters Bleed(telvar_fl::BleedParameters::FillStyleKind style, Side side,
@@ -135,6 +170,7 @@ TEST_P(BleedFidelity, EveryBleedPixelShowsTheOriginalsPixelItComesFrom) {
   ASSERT_TRUE(host.alerts().empty());
   exact.area.reset();
   const QImage finished = edgehost::renderImage(Doc(), exact);
+  finished.save(QString("/tmp/rs/f-") + c.name + ".png");
   const Rect page = Doc().cropBox.value();
   ASSERT_EQ(finished.width(), int(page.width()));
   ASSERT_EQ(finished.height(), int(page.height()));
@@ -171,15 +207,18 @@ TEST_P(BleedFidelity, EveryBleedPixelShowsTheOriginalsPixelItComesFrom) {
 }
 
 using Style = telvar_fl::BleedParameters;
-INSTANTIATE_TEST_SUITE_P(Cases, BleedFidelity,
-                         ::testing::Values(Case{"ACutImageKeepsItsSourcesPixelGrid", ImageOffTheGrid,
-                                                Bleed(Style::MIRRORED, Side::Left, 30), Check::Mirror},
-                                           Case{"ASlantedImageIsMadeUprightBeforeItIsCut", SlantedImage,
-                                                Bleed(Style::MIRRORED, Side::Left, 30), Check::Mirror},
-                                           Case{"AStrokeThatPaintsIntoTheBandIsCopied", StrokeJustOutside,
-                                                Bleed(Style::MIRRORED, Side::Right, 30), Check::Mirror}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BleedFidelity,
+    ::testing::Values(Case{"ACutImageKeepsItsSourcesPixelGrid", ImageOffTheGrid,
+                           Bleed(Style::MIRRORED, Side::Left, 30), Check::Mirror},
+                      Case{"ASlantedImageIsMadeUprightBeforeItIsCut", SlantedImage,
+                           Bleed(Style::MIRRORED, Side::Left, 30), Check::Mirror},
+                      Case{"AStrokeThatPaintsIntoTheBandIsCopied", StrokeJustOutside,
+                           Bleed(Style::MIRRORED, Side::Right, 30), Check::Mirror},
+                      Case{"AClippingLayerClipsInTheStretchedStrips", ClippingLayer,
+                           Bleed(Style::DUPLICATED, Side::Right, 30), Check::Edge},
+                      Case{"ADashedEdgeKeepsItsPatternWhereverAPictureCutsIt", ThinDashedEdge,
+                           Bleed(Style::DUPLICATED, Side::Right, 30), Check::Edge}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
