@@ -168,6 +168,16 @@ TEST_F(MenuApp, SavedDefaultsReplaceTheFactoryValuesInTheNextProcess) {
   EXPECT_TRUE(Has(Dumped("fillTypeCombo"), "index=0 ")) << Dumped("fillTypeCombo");
 }
 
+TEST_F(MenuApp, ASavedValueOfAnotherTypeOpensTheDialogOnTheFactoryValueAndTheNextSaveReplacesIt) {
+  const std::string prefs = "--prefs '" + Out("prefs.txt") + "'";
+  std::ofstream(Out("prefs.txt")) << "TELVAR_Edgeloft/Scale=int:2\n";
+  Result r = Menu("dump " + Out("dump.txt") + "\nclick setAsDefaultCheck\n" + kColouredOk, prefs);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(Has(r.output, "alert:")) << r.output;
+  EXPECT_TRUE(Has(Dumped("scaleSpin"), "value=1 ")) << Dumped("scaleSpin");
+  EXPECT_TRUE(Has(Read("prefs.txt"), "\nTELVAR_Edgeloft/Scale=real:1\n")) << Read("prefs.txt");
+}
+
 TEST_F(MenuApp, TheRecordedStepPlaysBackInAnotherProcessToAnEqualDocument) {
   // Scale 2 halves the lengths in the step; playing it back does not halve them again.
   Result r = Menu(std::string("type scaleSpin 2\n") + kColouredOk,

@@ -162,6 +162,52 @@ TEST_F(Preferences, AWholeDocumentOfTheBuffersSizeIsReadAsItsFirst4095Bytes) {
   EXPECT_EQ(p.bleed.LeftOffset, 123);
 }
 
+TEST_F(Preferences, AValueOfAnotherTypeIsTakenAsNothingSavedAndTheNextSaveReplacesIt) {
+  Preference real;
+  real.type = Preference::Real;
+  real.real = 2;
+  Preference boolean;
+  boolean.type = Preference::Boolean;
+  boolean.boolean = false;
+  struct Case {
+    const char* prefix;
+    const char* key;
+    Preference stored; // not the key's own type
+  } cases[] = {
+      {kPrefix, "BleedParams", Integer(1)}, {kPrefix, "GrommetParams", real},
+      {kPrefix, "Scale", Integer(2)},       {kPrefix, "Units", Text("4")},
+      {kPrefix, "UseDefaultUnits", real},   {"", "rulerType", boolean},
+  };
+  telvar_fl::FinishingParameters saved = Factory();
+  saved.bleed.Rasterize = true;
+  saved.grommet.Reverse = true;
+  saved.scale = 4;
+  saved.units = telvar_fl::CENTIMETERS;
+  saved.useDefaultUnits = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    plugin.SavePreferences(&saved);
+    host.setPreference("", "rulerType", Integer(3));
+    host.setPreference(c.prefix, c.key, c.stored);
+    telvar_fl::FinishingParameters p = Factory();
+    ASSERT_NO_THROW(plugin.LoadPreferences(&p));
+    const std::string key = c.key;
+    // The key's factory value, and every other key's saved one.
+    EXPECT_EQ(p.bleed.Rasterize, key != "BleedParams");
+    EXPECT_EQ(p.bleed.LeftOffset, 72);
+    EXPECT_EQ(p.grommet.Reverse, key != "GrommetParams");
+    EXPECT_EQ(p.grommet.Size, 27) << "the factory value, not the model's default";
+    EXPECT_EQ(p.scale, key == "Scale" ? 1.0 : 4.0);
+    EXPECT_EQ(p.units, key == "Units" ? telvar_fl::INCHES : telvar_fl::CENTIMETERS);
+    EXPECT_EQ(p.useDefaultUnits, key == "UseDefaultUnits");
+    EXPECT_EQ(p.rulerType, key == "rulerType" ? 0 : 3);
+
+    if (key == "rulerType") continue; // the host's own: never written
+    plugin.SavePreferences(&p);
+    EXPECT_NE(host.preference(c.prefix, c.key)->type, c.stored.type) << "replaced by the save";
+  }
+}
+
 TEST_F(Preferences, AFailingPreferenceCallRaises) {
   telvar_fl::FinishingParameters p = Factory();
   host.failFunction(kAIPreferenceSuite, 4, EDGE_FOURCC('P', 'R', 'E', 'F'));
