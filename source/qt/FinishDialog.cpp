@@ -71,10 +71,12 @@ QString SideName(const char* side, const char* kind) {
   return QLatin1String(side) + QLatin1String(kind);
 }
 
-// Stored values come from saved defaults and recorded actions and may be damaged: a length that
-// is not a number must not reach a field, which would show it as its maximum.
+// Stored values come from saved defaults and recorded actions and may be damaged. A length too
+// large for a double (a saved 1e400) is infinite and is clamped as any other, as a spin box does;
+// one that is not a number must not reach a field, which would show it as its maximum.
 void SetInches(QTInchEdit* field, double inches) {
-  field->setValue(std::isfinite(inches) ? inches : field->minimum());
+  field->setValue(std::isnan(inches) ? field->minimum()
+                                     : std::clamp(inches, field->minimum(), field->maximum()));
 }
 
 void SetPoints(QTInchEdit* field, double points) {

@@ -214,41 +214,50 @@ TEST_F(DialogTest, ALockedPairStoredWithDifferentStylesNeverShowsOrWritesACountB
   }
 }
 
-// Stored lengths that are not numbers load as their field's minimum, never its maximum.
+// Stored lengths that are not finite load as a spin box clamps them: an infinite one as its
+// field's largest or smallest value; one that is not a number as its smallest, never its largest.
 struct DamagedCase {
   double value;
   const char* name;
+  bool largest; // loads as the field's maximum, else its minimum
 };
 
 class DamagedLength : public DialogTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedLength, LoadsAsTheFieldsMinimum) {
-  const double bad = GetParam().value;
+TEST_P(DamagedLength, LoadsAsTheFieldsBound) {
+  const DamagedCase& c = GetParam();
   FinishingParameters p = Varied();
   p.grommet.LeftRightLocked = false;
-  p.bleed.TopOffset = bad;
-  p.grommet.Size = bad;
-  p.grommet.LeftInset = bad;
-  p.grommet.Left.spacing = bad;
-  p.grommet.Bottom.spacing = bad;
+  p.bleed.TopOffset = c.value;
+  p.grommet.Size = c.value;
+  p.grommet.LeftInset = c.value;
+  p.grommet.Left.spacing = c.value;
+  p.grommet.Bottom.spacing = c.value;
   Make(p);
-  EXPECT_EQ(Field("topBleedEdit")->value(), 0.0);
-  EXPECT_NEAR(Field("grommetSizeEdit")->value(), 4.0 / 72.0, 1e-11);
-  EXPECT_EQ(Field("leftGrommetsInsetEdit")->value(), 0.0);
-  EXPECT_NEAR(Field("leftGrommetsValueEdit")->minimum(), 4.0 / 72.0, 1e-11) << "the size as clamped";
-  EXPECT_NEAR(Field("leftGrommetsValueEdit")->value(), 4.0 / 72.0, 1e-11);
-  EXPECT_NEAR(Field("bottomGrommetsValueEdit")->value(), 4.0 / 72.0, 1e-11);
+  for (const char* name : {"topBleedEdit", "grommetSizeEdit", "leftGrommetsInsetEdit",
+                           "leftGrommetsValueEdit", "bottomGrommetsValueEdit"}) {
+    QTInchEdit* field = Field(name);
+    EXPECT_NEAR(field->value(), c.largest ? field->maximum() : field->minimum(), 1e-11) << name;
+  }
+  const double size = c.largest ? 20.0 : 4.0 / 72.0; // inches
+  EXPECT_NEAR(Field("grommetSizeEdit")->value(), size, 1e-11);
+  EXPECT_NEAR(Field("leftGrommetsValueEdit")->minimum(), size, 1e-11) << "the size as clamped";
+  if (!c.largest) {
+    EXPECT_EQ(Field("topBleedEdit")->value(), 0.0);
+    EXPECT_EQ(Field("leftGrommetsInsetEdit")->value(), 0.0);
+  }
   Click(Button("okButton"));
+  EXPECT_TRUE(std::isfinite(params.bleed.TopOffset));
   EXPECT_TRUE(std::isfinite(params.grommet.Bottom.spacing));
-  EXPECT_NEAR(params.grommet.Left.spacing, 4.0, kPrecision);
+  EXPECT_NEAR(params.grommet.Left.spacing, c.largest ? 1000.0 * 72.0 : 4.0, kPrecision);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DamagedLength,
-                         ::testing::Values(DamagedCase{std::numeric_limits<double>::quiet_NaN(), "nan"},
-                                           DamagedCase{std::numeric_limits<double>::infinity(), "inf"},
-                                           DamagedCase{-std::numeric_limits<double>::infinity(),
-                                                       "minus_inf"}),
-                         [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Values, DamagedLength,
+    ::testing::Values(DamagedCase{std::numeric_limits<double>::quiet_NaN(), "nan", false},
+                      DamagedCase{std::numeric_limits<double>::infinity(), "inf", true},
+                      DamagedCase{-std::numeric_limits<double>::infinity(), "minus_inf", false}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 TEST_F(DialogTest, AHugeStoredCountShowsTheLargestCount) {
   FinishingParameters p = Varied();
