@@ -1,10 +1,17 @@
 // What the host refuses to read and to write, and what it reads however large.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "edgehost/document_io.h"
 
@@ -88,15 +95,29 @@ TEST(DocumentFileLimit, ASaveTheReaderWouldRefuseFailsAndKeepsTheOldFile) {
   EXPECT_EQ(Document::describeDifference(*loadDocument(path), larger), "");
 }
 
-// The limit holds for the bytes as they come, whatever size a file gives: an endless device and a
+// The limit holds for the bytes as they come, whatever size a file gives: an endless pipe and a
 // file that holds more than its size says stop at the limit, as a text past it does.
 TEST(DocumentFileLimit, BytesPastTheLimitAreRefusedAsTheyCome) {
   const FileLimit limit(100);
-  for (const char* path : {"/dev/zero", "/proc/self/maps"}) {
-    const std::string got = loadError(path);
-    EXPECT_NE(got.find(std::string(path) + ": the document file is larger than 100 bytes"), std::string::npos)
-        << got;
-  }
+  Folder folder;
+  const std::string pipe = folder.file("endless");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&pipe] {
+    sigset_t quiet;
+    sigemptyset(&quiet);
+    sigaddset(&quiet, SIGPIPE); // a closed pipe ends the writing with EPIPE, not the process
+    pthread_sigmask(SIG_BLOCK, &quiet, nullptr);
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    const std::string spaces(4096, ' ');
+    while (fd >= 0 && ::write(fd, spaces.data(), spaces.size()) > 0) {}
+    if (fd >= 0) ::close(fd);
+  });
+  const std::string fromPipe = loadError(pipe);
+  writer.join();
+  for (const auto& [path, got] :
+       {std::pair{pipe, fromPipe}, std::pair{std::string("/proc/self/maps"), loadError("/proc/self/maps")}})
+    EXPECT_NE(got.find(path + ": the document file is larger than 100 bytes"), std::string::npos) << got;
+
   std::string text = serializeDocument(Document());
   setDocumentFileLimit(text.size());
   EXPECT_NO_THROW(parseDocument(text));
@@ -106,5 +127,156 @@ TEST(DocumentFileLimit, BytesPastTheLimitAreRefusedAsTheyCome) {
     FAIL() << "a text past the limit was read";
   } catch (const DocumentFileError& e) {
     EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+  }
+}
+
+namespace {
+
+// The text of a document whose third line is body.
+std::string onLineThree(const std::string& body) {
+  return "<edgehost-document version=\"1\">\n<artboard width=\"10\" height=\"10\"/>\n" + body +
+         "\n<layer title=\"last\"/></edgehost-document>";
+}
+
+std::string parseError(const std::string& xml) {
+  try {
+    parseDocument(xml);
+  } catch (const DocumentFileError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string strokeWith(const std::string& attributes) {
+  return "<layer><path><stroke " + attributes + "><gray level=\"0\"/></stroke></path></layer>";
+}
+
+std::string raster(const char* pixels) { // gray with alpha: two bytes
+  return std::string("<layer><raster space=\"gray\" bits=\"16\" bounds=\"0 0 1 1\" matrix=\"1 0 0 1 0 0\">") +
+         pixels + "</raster></layer>";
+}
+
+} // namespace
+
+// A value outside its range, a second element of a kind a document has one of, text where no
+// text belongs and pixels that are not whole base64 are refused at their line, naming the fault.
+TEST(DocumentFileValues, ValuesOutOfRangeAreRefusedWithTheirLine) {
+  std::string dashes = "0";
+  for (int i = 0; i < 256; ++i) dashes += " 1";
+  struct Case {
+    std::string body;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"<layer><path><fill><gray level=\"1.5\"/></fill></path></layer>", "colour component runs from 0 to 1"},
+      {"<layer><path><fill><gray level=\"-0.1\"/></fill></path></layer>",
+       "colour component runs from 0 to 1"},
+      {"<layer><path><fill><rgb r=\"0\" g=\"1.0000001\" b=\"0\"/></fill></path></layer>",
+       "colour component runs from 0 to 1"},
+      {"<layer><path><fill><cmyk c=\"0\" m=\"0\" y=\"0\" k=\"2\"/></fill></path></layer>",
+       "colour component runs from 0 to 1"},
+      {"<custom-color name=\"A\"><rgb r=\"2\" g=\"0\" b=\"0\"/></custom-color>",
+       "colour component runs from 0 to 1"},
+      {"<custom-color name=\"A\"><gray level=\"1\"/></custom-color>"
+       "<layer><path><fill><custom name=\"A\" tint=\"1.5\"/></fill></path></layer>",
+       "tint runs from 0 to 1"},
+      {"<layer><path><fill><custom name=\"A\" tint=\"-1\"/></fill></path></layer>", "tint runs from 0 to 1"},
+      {strokeWith("width=\"-1\""), "stroke width must not be negative"},
+      {strokeWith("miter=\"-0.5\""), "miter limit must not be negative"},
+      {strokeWith("cap=\"3\""), "a cap is 0 (butt), 1 (round) or 2 (projecting)"},
+      {strokeWith("join=\"-1\""), "a join is 0 (miter), 1 (round) or 2 (bevel)"},
+      {strokeWith("dash=\"4 -1\""), "dash length must not be negative"},
+      {strokeWith("dash=\"" + dashes + "\""), "at most 256 lengths"},
+      {"<layer><path><appearance><stroke width=\"-2\"/></appearance></path></layer>",
+       "stroke width must not be negative"},
+      {"<layer><path><seg x=\"+-1\" y=\"0\"/></path></layer>", "\"x\" is not a finite number: \"+-1\""},
+      {"<artboard width=\"20\" height=\"20\"/>", "a document has one <artboard>"},
+      {"<crop-box left=\"0\" bottom=\"0\" right=\"1\" top=\"1\"/><crop-box left=\"0\" bottom=\"0\" "
+       "right=\"1\" "
+       "top=\"1\"/>",
+       "a document has one <crop-box>"},
+      {"stray<layer/>", "unexpected text \"stray\" in <edgehost-document>"},
+      {"<layer> a b <path/></layer>", "unexpected text \"a b\" in <layer>"},
+      {"<layer><group><![CDATA[x]]></group></layer>", "unexpected text \"x\" in <group>"},
+      {"<layer><path>x<seg x=\"0\" y=\"0\"/></path></layer>", "unexpected text \"x\" in <path>"},
+      {"<layer><path><seg x=\"0\" y=\"0\">1</seg></path></layer>", "unexpected text \"1\" in <seg>"},
+      {"<layer><path><seg x=\"0\" y=\"0\"><gray level=\"1\"/></seg></path></layer>",
+       "unexpected <gray> in <seg>"},
+      {"<layer><path><fill>red<gray level=\"1\"/></fill></path></layer>",
+       "unexpected text \"red\" in <fill>"},
+      {"<layer><path><fill><gray level=\"1\">1</gray></fill></path></layer>",
+       "unexpected text \"1\" in <gray>"},
+      {"<crop-box left=\"0\" bottom=\"0\" right=\"1\" top=\"1\">box</crop-box>",
+       "unexpected text \"box\" in <crop-box>"},
+      {"<layer><path><appearance><effect when=\"after\"><seg x=\"0\" "
+       "y=\"0\"/></effect></appearance></path></layer>",
+       "unexpected <seg> in <effect>"},
+      {raster("AAA"), "not whole groups of four characters"},
+      {raster("AAA=="), "not whole groups of four characters"},
+      {raster("AAAAA==="), "not whole groups of four characters"},
+      {raster("AA=A"), "not valid base64"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = parseError(onLineThree(c.body));
+    EXPECT_EQ(got.rfind("line 3: ", 0), 0u) << c.body << "\n  gave: " << got;
+    EXPECT_NE(got.find(c.reason), std::string::npos) << c.body << "\n  gave: " << got;
+  }
+}
+
+// Every value at the ends of its range reads, and saves as it read.
+TEST(DocumentFileValues, ValuesAtTheEndsOfTheirRangesRead) {
+  std::string dashes = "0";
+  for (int i = 1; i < 256; ++i) dashes += " 1";
+  const std::string xml = onLineThree(
+      "<custom-color name=\"A\"><cmyk c=\"0\" m=\"1\" y=\"0\" k=\"1\"/></custom-color>\n"
+      "<layer>\n<!-- a comment is not text -->\n"
+      "<path><fill><custom name=\"A\" tint=\"0\"/></fill>"
+      "<stroke width=\"0\" miter=\"0\" cap=\"2\" join=\"2\" dash=\"" +
+      dashes +
+      "\"><rgb r=\"0\" g=\"1\" b=\"+1\"/></stroke></path>\n"
+      "<path><stroke width=\"1e300\" miter=\"1e300\" cap=\"1\" join=\"1\"><gray level=\"1\"/></stroke>"
+      "<seg x=\"+1\" y=\"-0\"/></path>\n"
+      "<raster space=\"gray\" bits=\"16\" bounds=\"0 0 1 2\" matrix=\"1 0 0 1 0 0\"> AAAA\nAA== </raster>\n"
+      "</layer>");
+  std::unique_ptr<Document> doc;
+  ASSERT_NO_THROW(doc = parseDocument(xml)) << parseError(xml);
+  const Art& path = *doc->layerAt(0)->children()[0];
+  EXPECT_EQ(path.style.stroke.dash.size(), 256u);
+  EXPECT_EQ(path.style.stroke.color, Color::rgb(0, 1, 1));
+  EXPECT_EQ(Document::describeDifference(*parseDocument(serializeDocument(*doc)), *doc), "");
+}
+
+// What the reader refuses the writer does not write: such a save fails and leaves the old file.
+TEST(DocumentFileValues, ADocumentHoldingAValueOutOfRangeIsNotSaved) {
+  Folder folder;
+  const std::string path = folder.file("doc.xml");
+  saveDocument(Document(), path);
+  const std::string old = contents(path);
+  const std::function<void(Art&)> faults[] = {
+      [](Art& p) { p.style.fill.color = Color::gray(1.5); },
+      [](Art& p) { p.style.stroke.color = Color::rgb(0, -1, 0); },
+      [](Art& p) { p.style.stroke.width = -1; },
+      [](Art& p) { p.style.stroke.cap = 3; },
+      [](Art& p) { p.style.stroke.dash.assign(257, 1.0); },
+      [](Art& p) {
+        PaintField f;
+        f.isStroke = true;
+        f.stroke.miterLimit = -1;
+        p.appearance.paint.push_back(f);
+      },
+  };
+  for (const auto& fault : faults) {
+    Document doc;
+    Art* p = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
+    p->style.fillPaint = p->style.strokePaint = true;
+    fault(*p);
+    try {
+      saveDocument(doc, path);
+      ADD_FAILURE() << "saved:\n" << contents(path);
+    } catch (const DocumentFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("cannot be saved"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(contents(path), old);
+    EXPECT_EQ(folder.count(), 1u);
   }
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -27,27 +28,39 @@ using namespace document_format;
 // ------------------------------------------------------------------------------------------
 // Base64, independent of the C locale (a Qt application changes it).
 
-bool fromBase64(const std::string& text, std::vector<std::uint8_t>& out) {
+// The pixels from their base64, or what is wrong with it: whitespace may come anywhere, and the
+// text is whole groups of four characters, the last padded with "=".
+const char* fromBase64(const std::string& text, std::vector<std::uint8_t>& out) {
+  static const auto values = [] {
+    std::array<std::int8_t, 256> v;
+    v.fill(-1);
+    for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(kB64[i])] = std::int8_t(i);
+    return v;
+  }();
+  out.reserve(text.size() / 4 * 3);
   std::uint32_t acc = 0;
   int bits = 0;
-  int pad = 0;
+  std::size_t symbols = 0;
+  std::size_t pad = 0;
   for (char ch : text) {
     if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
     if (ch == '=') {
       ++pad;
       continue;
     }
-    if (pad) return false; // data after padding
-    const char* p = std::strchr(kB64, ch);
-    if (!p || ch == '\0') return false;
-    acc = (acc << 6) | std::uint32_t(p - kB64);
+    const int value = values[static_cast<unsigned char>(ch)];
+    if (value < 0 || pad) return "the raster's pixels are not valid base64";
+    ++symbols;
+    acc = (acc << 6) | std::uint32_t(value);
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
       out.push_back(std::uint8_t((acc >> bits) & 0xff));
     }
   }
-  return pad <= 2;
+  if ((symbols + pad) % 4 != 0 || pad > 2)
+    return "the raster's base64 is not whole groups of four characters";
+  return nullptr;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -80,10 +93,12 @@ class Reader {
 
     // The default document's layer goes; the file lists its own.
     Art* placeholder = doc_.layerAt(0);
-    bool sawArtboard = false;
+    bool sawArtboard = false, sawCropBox = false;
     eachChild(root, true, [&](xmlNode* n, bool streamed) {
       std::string what = name(n);
       if (what == "artboard") {
+        if (sawArtboard) fail(n, "a document has one <artboard>");
+        leaf(n);
         allow(n, {"width", "height", "origin-x", "origin-y"});
         doc_.artboardSize = {number(n, "width"), number(n, "height")};
         if (doc_.artboardSize.x <= 0 || doc_.artboardSize.y <= 0)
@@ -91,6 +106,9 @@ class Reader {
         doc_.rulerOrigin = {number(n, "origin-x", 0), number(n, "origin-y", 0)};
         sawArtboard = true;
       } else if (what == "crop-box") {
+        if (sawCropBox) fail(n, "a document has one <crop-box>");
+        sawCropBox = true;
+        leaf(n);
         doc_.cropBox = rect(n);
       } else if (what == "custom-color") {
         allow(n, {"name"});
@@ -104,7 +122,7 @@ class Reader {
       } else if (what == "layer") {
         readLayer(n, streamed, nullptr);
       } else {
-        fail(n, "unexpected <" + what + "> in the document");
+        fail(n, "unexpected " + tag(what) + " in the document");
       }
     });
     if (!sawArtboard) fail(root, "the document has no <artboard>");
@@ -118,6 +136,37 @@ class Reader {
  private:
   static bool element(xmlNode* n) { return n->type == XML_ELEMENT_NODE; }
   static const char* name(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
+
+  // "<name>", a long name cut short.
+  static std::string tag(const std::string& name) {
+    const std::string q = quotedPrefix(name);
+    return "<" + q.substr(1, q.find('"', 1) - 1) + ">" + q.substr(q.find('"', 1) + 1);
+  }
+
+  // Only a raster holds text, its pixels: text anywhere else is a fault, whitespace is not.
+  static void noText(xmlNode* k, xmlNode* parent) {
+    if ((k->type != XML_TEXT_NODE && k->type != XML_CDATA_SECTION_NODE) || xmlIsBlankNode(k)) return;
+    std::string text = k->content ? reinterpret_cast<const char*>(k->content) : "";
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    fail(k, "unexpected text " + quotedPrefix(text) + " in " + tag(name(parent)));
+  }
+
+  // Calls each(child) for the elements inside n, in order, refusing text between them.
+  template <class Each>
+  static void eachElement(xmlNode* n, Each&& each) {
+    for (xmlNode* k = n->children; k; k = k->next) {
+      if (element(k))
+        each(k);
+      else
+        noText(k, n);
+    }
+  }
+
+  // An element that holds nothing.
+  static void leaf(xmlNode* n) {
+    eachElement(n, [n](xmlNode* k) { fail(k, "unexpected " + tag(name(k)) + " in " + tag(name(n))); });
+  }
 
   [[noreturn]] static void fail(xmlNode* n, const std::string& what) {
     failAt(n ? xmlGetLineNo(n) : 0, what);
@@ -138,8 +187,7 @@ class Reader {
   template <class Each>
   void eachChild(xmlNode* n, bool streamed, Each&& each) {
     if (!streamed) {
-      for (xmlNode* k = n->children; k; k = k->next)
-        if (element(k)) each(k, false);
+      eachElement(n, [&](xmlNode* k) { each(k, false); });
       return;
     }
     if (xmlTextReaderIsEmptyElement(stream_) == 1) return;
@@ -150,6 +198,8 @@ class Reader {
       const int type = xmlTextReaderNodeType(stream_);
       if (type == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(stream_) == depth) return;
       if (type != XML_READER_TYPE_ELEMENT) {
+        if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA)
+          noText(xmlTextReaderCurrentNode(stream_), n);
         status = xmlTextReaderRead(stream_);
         continue;
       }
@@ -193,8 +243,8 @@ class Reader {
       for (const char* k : names)
         known = known || std::strcmp(k, reinterpret_cast<const char*>(a->name)) == 0;
       if (!known)
-        fail(n, std::string("unknown attribute \"") + reinterpret_cast<const char*>(a->name) + "\" on <" +
-                    name(n) + ">");
+        fail(n, "unknown attribute " + quotedPrefix(reinterpret_cast<const char*>(a->name)) + " on " +
+                    tag(name(n)));
     }
   }
 
@@ -218,7 +268,7 @@ class Reader {
     const char* b = s.data();
     const char* e = b + s.size();
     while (b < e && *b == ' ') ++b;
-    if (b < e && *b == '+') ++b;
+    if (b < e && *b == '+' && !(b + 1 < e && b[1] == '-')) ++b; // "+-1" stays refused
     auto r = std::from_chars(b, e, v);
     if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
       fail(n, std::string("\"") + key + "\" is not a finite number: " + quotedPrefix(s));
@@ -269,6 +319,13 @@ class Reader {
   }
 
   Color color(xmlNode* n, bool customAllowed) {
+    leaf(n);
+    const Color c = colorValue(n, customAllowed);
+    if (const char* problem = colorProblem(c)) fail(n, problem);
+    return c;
+  }
+
+  Color colorValue(xmlNode* n, bool customAllowed) {
     std::string what = name(n);
     if (what == "none") {
       allow(n, {});
@@ -296,19 +353,18 @@ class Reader {
       });
       return c;
     }
-    fail(n, "unexpected <" + what + "> where a colour belongs");
+    fail(n, "unexpected " + tag(what) + " where a colour belongs");
   }
 
   // The one colour element inside n, or none when there is none.
   Color colorChild(xmlNode* n, bool customAllowed) {
     Color c;
     bool seen = false;
-    for (xmlNode* k = n->children; k; k = k->next) {
-      if (!element(k)) continue;
-      if (seen) fail(k, std::string("<") + name(n) + "> holds one colour");
+    eachElement(n, [&](xmlNode* k) {
+      if (seen) fail(k, tag(name(n)) + " holds one colour");
       c = color(k, customAllowed);
       seen = true;
-    }
+    });
     return c;
   }
 
@@ -350,7 +406,7 @@ class Reader {
       } else if (what == "raster") {
         readRaster(k, doc_.newArt(ArtType::Raster, Placement::InsideBottom, group));
       } else {
-        fail(k, "unexpected <" + what + "> in a layer or group");
+        fail(k, "unexpected " + tag(what) + " in a layer or group");
       }
     });
   }
@@ -391,10 +447,10 @@ class Reader {
     }
     if (!art->appearance.empty()) fail(n, "art has one <appearance>");
     Appearance& ap = art->appearance;
-    for (xmlNode* k = n->children; k; k = k->next) {
-      if (!element(k)) continue;
+    eachElement(n, [&](xmlNode* k) {
       std::string what = name(k);
       if (what == "effect") {
+        leaf(k);
         allow(k, {"when", "dx", "dy"});
         std::string when = text(k, "when");
         if (when != "before" && when != "after") fail(k, "an effect comes \"before\" or \"after\" the paint");
@@ -409,9 +465,9 @@ class Reader {
           readFill(k, f.fill, {});
         ap.paint.push_back(f);
       } else {
-        fail(k, "unexpected <" + what + "> in an appearance");
+        fail(k, "unexpected " + tag(what) + " in an appearance");
       }
-    }
+    });
     if (ap.empty()) fail(n, "an <appearance> holds effects or paint fields");
   }
 
@@ -434,6 +490,7 @@ class Reader {
     s.cap = int(integer(k, "cap", 0));
     s.join = int(integer(k, "join", 0));
     s.miterLimit = number(k, "miter", s.miterLimit);
+    if (const char* problem = strokeProblem(s)) fail(k, problem);
     s.color = colorChild(k, true);
   }
 
@@ -448,10 +505,10 @@ class Reader {
     st.lockClip = flag(n, "lock-clip", false);
     st.resolution = number(n, "resolution", PathStyle().resolution);
     bool fillSeen = false, strokeSeen = false;
-    for (xmlNode* k = n->children; k; k = k->next) {
-      if (!element(k)) continue;
+    eachElement(n, [&](xmlNode* k) {
       std::string what = name(k);
       if (what == "seg") {
+        leaf(k);
         allow(k, {"x", "y", "in-x", "in-y", "out-x", "out-y", "corner"});
         Segment s;
         s.p = {number(k, "x"), number(k, "y")};
@@ -472,9 +529,9 @@ class Reader {
       } else if (what == "opacity-mask" || what == "appearance") {
         readExtra(k, path);
       } else {
-        fail(k, "unexpected <" + what + "> in a path");
+        fail(k, "unexpected " + tag(what) + " in a path");
       }
-    }
+    });
   }
 
   static int spaceCode(xmlNode* n, const std::string& s) {
@@ -510,8 +567,9 @@ class Reader {
     raster->rasterMatrix = {m[0], m[1], m[2], m[3], m[4], m[5]};
     std::string data; // the raster's own text, not that of its opacity mask
     for (xmlNode* k = n->children; k; k = k->next)
-      if (k->type == XML_TEXT_NODE && k->content) data += reinterpret_cast<const char*>(k->content);
-    if (!fromBase64(data, raster->pixels)) fail(n, "the raster's pixels are not valid base64");
+      if ((k->type == XML_TEXT_NODE || k->type == XML_CDATA_SECTION_NODE) && k->content)
+        data += reinterpret_cast<const char*>(k->content);
+    if (const char* problem = fromBase64(data, raster->pixels)) fail(n, problem);
     std::size_t want = std::size_t(r.rows()) * std::size_t(r.byteWidth);
     if (raster->pixels.size() != want)
       fail(n, "the raster holds " + std::to_string(raster->pixels.size()) +
@@ -622,7 +680,7 @@ std::unique_ptr<Document> parseDocument(const std::string& xml) {
   xmlInitParser();
   // Entities are never substituted and nothing is loaded from outside, whatever the process's
   // libxml2 defaults are; libxml2's own messages go into the error text, not to standard error.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
   checkWellFormed(xml.data(), xml.size(), options);
   // The check above read the text as UTF-8 whatever it declares, and up to a NUL byte after the
   // root element, where libxml2's reading of a whole text stops; the stream reads it the same.

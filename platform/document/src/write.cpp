@@ -218,7 +218,13 @@ class Writer {
   }
   void setFlag(Node n, const char* key, bool v) { x_.set(n, key, v ? "true" : "false"); }
 
+  // A value the reader would refuse is not written: the document is not saved.
+  static void refuse(const char* problem) {
+    throw DocumentFileError(std::string("the document cannot be saved as the host reads it: ") + problem);
+  }
+
   void color(Node parent, const Color& c) {
+    if (const char* problem = colorProblem(c)) refuse(problem);
     switch (c.kind) {
       case ColorKind::None:
         break;
@@ -293,6 +299,7 @@ class Writer {
 
   void stroke(Node k, const StrokeStyle& s) {
     const StrokeStyle def;
+    if (const char* problem = strokeProblem(s)) refuse(problem);
     if (s.overprint) setFlag(k, "overprint", true);
     set(k, "width", s.width);
     if (!s.dash.empty()) {
