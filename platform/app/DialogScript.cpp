@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +126,19 @@ void ClickAtCentre(QWidget* w) {
   QApplication::sendEvent(w, &release);
 }
 
+// What keeps a person's click at the control's centre from reaching it: no size, or something
+// else over that point. "" when the click reaches the control or a part of it.
+std::string Unreachable(QWidget* window, QWidget* w) {
+  if (w->width() <= 0 || w->height() <= 0) return "the click does not reach it: it has no size";
+  const QPoint centre = w->mapTo(window, QPointF(w->width() / 2.0, w->height() / 2.0).toPoint());
+  QWidget* hit = window->rect().contains(centre) ? window->childAt(centre) : nullptr;
+  if (hit == w || (hit && w->isAncestorOf(hit))) return std::string();
+  if (!hit) return "the click does not reach it: its centre lies outside the window's controls";
+  const QString over =
+      hit->objectName().isEmpty() ? QString::fromLatin1(hit->metaObject()->className()) : hit->objectName();
+  return "the click does not reach it: its centre lies under " + over.toStdString();
+}
+
 QWidget* FocusTarget(QWidget* window) {
   QWidget* focus = QApplication::focusWidget();
   if (focus && focus->window() == window) return focus;
@@ -215,9 +230,10 @@ std::string Choose(QWidget* w, const std::string& text) {
 
 struct ScriptRun {
   DialogScript script;
-  std::size_t next = 0;  // the command to run next
-  bool finished = false; // every command ran
-  bool running = false;  // a command has not returned yet: it runs a window's loop of its own
+  QElapsedTimer settling; // since the script first waited for the window to settle
+  std::size_t next = 0;   // the command to run next
+  bool finished = false;  // every command ran
+  bool running = false;   // a command has not returned yet: it runs a window's loop of its own
 };
 
 struct WatchState {
@@ -256,9 +272,27 @@ void InstallFilter() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(filter);
 }
 
+// Whether the window is as a person sees it before working it: on the screen (its platform
+// window exposed, so controls that work out where they take a click while painting have painted)
+// with every layout done.
+bool Settled(QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  if (!window->isVisible() || !handle || !handle->isExposed()) return false;
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return true;
+}
+
 void RunNext(QPointer<QWidget> window, std::shared_ptr<ScriptRun> run) {
   if (!window || run != State().run) return;
   const auto& commands = run->script.commands;
+  if (run->next < commands.size() && !Settled(window)) {
+    if (!run->settling.isValid()) run->settling.start();
+    if (run->settling.elapsed() > State().watchdogMilliseconds)
+      DialogWatch::Fail(window, run->script.file + ": the dialog did not come on the screen");
+    else
+      QTimer::singleShot(10, window, [window, run] { RunNext(window, run); });
+    return;
+  }
   if (run->next == commands.size()) {
     run->finished = true;
     QTimer::singleShot(State().watchdogMilliseconds, window, [window, run] {
@@ -332,10 +366,11 @@ std::string RunDialogCommand(QWidget* window, const DialogCommand& command) {
     failure = Type(w, command.text);
   } else if (verb == "choose") {
     failure = Choose(w, command.text);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-    button->click();
-  } else {
-    ClickAtCentre(w);
+  } else if ((failure = Unreachable(window, w)).empty()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+      button->click();
+    else
+      ClickAtCentre(w);
   }
   return failure.empty() ? failure : what + failure;
 }

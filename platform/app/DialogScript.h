@@ -11,10 +11,11 @@
 //   dump FILE          write each named control: class, enabled, shown, checked, current index,
 //                      value and text
 //   screenshot FILE    save a picture of the window as a PNG
-// The commands run in order once the window shows. A control that is missing, disabled or hidden
-// stops the script and closes the window; so does the watchdog when the window is still open a
-// few seconds after the last command, or when a window that a command opened over the dialog (the
-// colour picker) stays open that long.
+// The commands run in order once the window is on the screen and laid out. A control that is
+// missing, disabled or hidden, or that a click at its centre does not reach (it has no size, or
+// something lies over it), stops the script and closes the window; so does the watchdog when the
+// window is still open a few seconds after the last command, or when a window that a command
+// opened over the dialog (the colour picker) stays open that long.
 #pragma once
 
 #include <functional>

@@ -9,8 +9,12 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <fstream>
@@ -26,6 +30,26 @@ using edgehost::app::DialogOutcome;
 using edgehost::app::DialogScript;
 using edgehost::app::DialogWatch;
 using edgehost::app::ReadDialogScript;
+
+// Takes a click only where it last painted its mark, as the plug-in's lock control does: a click
+// before the window is on the screen and painted misses it.
+class PaintedMark : public QWidget {
+ public:
+  explicit PaintedMark(QWidget* parent) : QWidget(parent) { setMinimumSize(20, 20); }
+  int clicks = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).drawRect(rect().adjusted(0, 0, -1, -1));
+    mark = rect();
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (mark.contains(event->pos())) ++clicks;
+  }
+
+ private:
+  QRect mark;
+};
 
 // A window that ends its loop when OK is clicked or the window is closed, like a modal dialog.
 class TestWindow : public QWidget {
@@ -47,7 +71,23 @@ class TestWindow : public QWidget {
     hidden = new QPushButton("Hidden", this);
     hidden->setObjectName("hiddenButton");
     hidden->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{length, side, style, ok}) layout->addWidget(w);
+    mark = new PaintedMark(this);
+    mark->setObjectName("markControl");
+    for (QWidget* w : std::initializer_list<QWidget*>{length, side, style, ok, mark}) layout->addWidget(w);
+    // A button with a label over it, in one cell, and one squeezed to nothing.
+    auto* cell = new QGridLayout;
+    auto* covered = new QPushButton("Covered", this);
+    covered->setObjectName("coveredButton");
+    cell->addWidget(covered, 0, 0);
+    auto* cover = new QLabel("over it", this);
+    cover->setObjectName("coverLabel");
+    cover->setAutoFillBackground(true);
+    cell->addWidget(cover, 0, 0);
+    layout->addLayout(cell);
+    auto* flat = new QPushButton("Flat", this);
+    flat->setObjectName("flatButton");
+    flat->setFixedSize(0, 0);
+    layout->addWidget(flat);
     QObject::connect(ok, &QPushButton::clicked, [this] {
       okClicked = true;
       hide();
@@ -69,6 +109,7 @@ class TestWindow : public QWidget {
   QComboBox* style;
   QPushButton* ok;
   QPushButton* hidden;
+  PaintedMark* mark;
   QEventLoop loop;
   bool okClicked = false;
   bool closed = false;
@@ -181,6 +222,13 @@ TEST_F(DialogScriptTest, TypesClicksChoosesAndDumpsAsAUserWould) {
   EXPECT_FALSE(QImage(QString::fromStdString(Out("window.png"))).isNull());
 }
 
+TEST_F(DialogScriptTest, TheFirstCommandWorksTheWindowAsItShowsOnTheScreen) {
+  TestWindow window;
+  DialogOutcome outcome = RunScript("click markControl\nclick okButton\n", window);
+  EXPECT_EQ(outcome.failure, "");
+  EXPECT_EQ(window.mark->clicks, 1);
+}
+
 TEST_F(DialogScriptTest, EscapeGoesToTheFocusAndCloseIsTheWindowManagers) {
   {
     TestWindow window;
@@ -212,6 +260,9 @@ TEST_F(DialogScriptTest, AControlItCannotWorkStopsTheScriptAndClosesTheWindow) {
       {"click hiddenButton\n", ":1: click hiddenButton: the control is hidden"},
       {"type sideCheck 3\n", ":1: type sideCheck: cannot type into a QCheckBox"},
       {"choose styleCombo 2\n", ":1: choose styleCombo: has no item 2 (2 items)"},
+      {"click coveredButton\n",
+       ":1: click coveredButton: the click does not reach it: its centre lies under coverLabel"},
+      {"click flatButton\n", ":1: click flatButton: the click does not reach it: it has no size"},
       {"click okButton\ndump x.txt\n", ":2: the dialog had closed before this command"},
   };
   for (const Case& c : cases) {

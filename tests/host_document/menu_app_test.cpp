@@ -263,6 +263,15 @@ TEST_F(MenuApp, AScriptThatFailsOrLeavesTheDialogOpenIsAClearFailure) {
       << r.output;
 }
 
+TEST_F(MenuApp, TheScriptsFirstClickReachesItsControl) {
+  // The factory values lock the four bleed sides together: unlocked first, the top is typed alone.
+  Result r =
+      Menu("click bleedLock\ntype topBleedEdit 0.5\ndump " + Out("dump.txt") + "\nclick cancelButton\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(Dumped("topBleedEdit"), "value=0.5 ")) << Dumped("topBleedEdit");
+  EXPECT_TRUE(Has(Dumped("bottomBleedEdit"), "value=1 ")) << Dumped("bottomBleedEdit");
+}
+
 TEST_F(MenuApp, TheHelpItemHandsTheAddressToOpenAsOneArgument) {
   std::filesystem::create_directories(Out("bin"));
   std::ofstream(Out("bin/open")) << "#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n' \"$#\" \"$@\" > '"
