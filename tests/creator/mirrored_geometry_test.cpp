@@ -238,17 +238,19 @@ TEST(RasterCrop, EveryPixelOfTheCutImageSitsWhereItsSourcePixelDoesForEveryBandK
   }
 }
 
-TEST(RasterCrop, AnUnalignedOverlapIsCoveredAndPixelsMoveByLessThanOne) {
+TEST(RasterCrop, AnUnalignedOverlapIsCoveredAndEveryPixelKeepsItsPlace) {
+  // The corner band's first pixel lies on the right and bottom, and the clip ends inside pixels on
+  // those sides too: half a point into the second column and the second row of 2-point pixels.
   const FloatMatrix m{-1, 0, 0, -1, 200, 1984};
   const MirroredImage mi = Mirror(100, 990, 2, PixelBounds{0, 0, 8, 12}, m);
-  const Box overlap = Overlap(mi.bounds, Box{85.3f, 1009.1f, 100, 992});
+  const Box overlap = Overlap(mi.bounds, Box{85.3f, 1009.1f, 97.5f, 996.5f});
   const RasterCrop crop = PlanCrop(mi.bounds, overlap, PixelBounds{0, 0, 8, 12}, mi.rm, 8, m.a, m.d);
   FloatMatrix moved = mi.rm;
   moved.tx += crop.dx;
   moved.ty += crop.dy;
-  // The first pixel's corner on the overlap's right and bottom; the image reaches past its left and top.
-  EXPECT_FLOAT_EQ(moved.tx, overlap.right);
-  EXPECT_FLOAT_EQ(moved.ty, overlap.bottom);
+  // Whole pixels from the image's origin, reaching past the overlap on every side it cuts.
+  EXPECT_FLOAT_EQ(moved.tx, 98);
+  EXPECT_FLOAT_EQ(moved.ty, 996);
   EXPECT_LE(moved.tx + moved.a * crop.width, overlap.left);
   EXPECT_GE(moved.ty - moved.d * crop.height, overlap.top);
   for (int32_t v = 0; v < crop.height; ++v)
@@ -256,8 +258,8 @@ TEST(RasterCrop, AnUnalignedOverlapIsCoveredAndPixelsMoveByLessThanOne) {
       double nx, ny, sx, sy;
       Centre(moved, u, v, &nx, &ny);
       Centre(mi.rm, crop.source.left + u, crop.source.top + v, &sx, &sy);
-      EXPECT_LT(std::fabs(nx - sx), 2.0);
-      EXPECT_LT(std::fabs(ny - sy), 2.0);
+      EXPECT_DOUBLE_EQ(nx, sx) << "pixel " << u << ", " << v;
+      EXPECT_DOUBLE_EQ(ny, sy) << "pixel " << u << ", " << v;
     }
 }
 
