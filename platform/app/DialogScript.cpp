@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -103,14 +104,39 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
   QApplication::sendEvent(target, &release);
 }
 
+// The keys a script types one by one. A field relays out its whole text at every key, so
+// typing a long text key by key is quadratic; the text past these keys comes as one key event
+// that carries it all, as Qt's key compression delivers typing that runs ahead of the program.
+constexpr int kSingleKeys = 1000;
+
+// Whether the command that runs now has run past the watchdog's time; the loops of a command
+// look, as the watchdog's timer cannot reach into a command that does not return to the loop.
+bool Overdue();
+
 // Characters as the keyboard sends them: a key code for letters and digits, the text for all.
-void SendText(QWidget* target, const QString& text) {
-  for (QChar ch : text) {
-    QChar upper = ch.toUpper();
+// Answers false when the watchdog stopped the typing.
+bool SendText(QWidget* target, const QString& text) {
+  QPointer<QWidget> guard(target);
+  const int keys = std::min<int>(text.size(), kSingleKeys);
+  for (int i = 0; i < keys && guard; ++i) {
+    if (Overdue()) return false;
+    const QChar upper = text[i].toUpper();
     Qt::Key key =
         (upper.isLetterOrNumber() && upper.unicode() < 0x80) ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
-    SendKey(target, key, QString(ch));
+    SendKey(target, key, QString(text[i]));
   }
+  if (keys == text.size() || !guard) return true;
+  // Keys without a printable character type nothing one by one either.
+  QString rest;
+  rest.reserve(text.size() - keys);
+  for (int i = keys; i < text.size(); ++i)
+    if (text[i].isPrint() || text[i].isSurrogate()) rest += text[i];
+  if (rest.isEmpty()) return true;
+  if (Overdue()) return false;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, rest, false,
+                  static_cast<ushort>(std::min(rest.size(), 0xFFFF)));
+  QApplication::sendEvent(target, &press);
+  return true;
 }
 
 void ClickAtCentre(QWidget* w) {
@@ -206,9 +232,11 @@ std::string Type(QWidget* w, const std::string& text) {
     e->selectAll();
   else
     return "cannot type into a " + std::string(w->metaObject()->className());
+  QPointer<QWidget> guard(w);
   w->setFocus(Qt::OtherFocusReason);
-  SendText(w, QString::fromStdString(text));
-  SendKey(w, Qt::Key_Return, QStringLiteral("\r"));
+  if (!SendText(w, QString::fromStdString(text)))
+    return "stopped by the watchdog, still typing past its time";
+  if (guard) SendKey(w, Qt::Key_Return, QStringLiteral("\r"));
   return std::string();
 }
 
@@ -241,11 +269,17 @@ struct WatchState {
   DialogOutcome outcome;
   std::shared_ptr<ScriptRun> run;
   int watchdogMilliseconds = 5000;
+  QElapsedTimer command; // since the script's running command started; invalid between commands
 };
 
 WatchState& State() {
   static WatchState state;
   return state;
+}
+
+bool Overdue() {
+  const WatchState& s = State();
+  return s.command.isValid() && s.command.elapsed() > s.watchdogMilliseconds;
 }
 
 class ShowFilter : public QObject {
@@ -311,7 +345,9 @@ void RunNext(QPointer<QWidget> window, std::shared_ptr<ScriptRun> run) {
       DialogWatch::Fail(window, where + "the command opened a window that was left open");
   });
   run->running = true;
+  State().command.start();
   std::string failure = RunDialogCommand(window, command);
+  State().command.invalidate();
   run->running = false;
   if (!failure.empty()) DialogWatch::Fail(window, where + failure);
   if (!State().outcome.failure.empty()) return;

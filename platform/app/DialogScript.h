@@ -2,7 +2,8 @@
 // command shows and works its controls, found by object name, from inside the dialog's modal loop.
 //
 // A dialog script holds one command a line ('#' starts a comment line):
-//   type NAME TEXT     select all of the field's text, type TEXT, then Return
+//   type NAME TEXT     select all of the field's text, type TEXT, then Return (key by key for
+//                      the first 1000 characters; the rest comes as one key event carrying it)
 //   click NAME         click the button (or other control) at its centre
 //   choose NAME INDEX  choose the combo box's item INDEX (from 0), as a user does from its list,
 //                      also when it is the current item
@@ -13,9 +14,10 @@
 //   screenshot FILE    save a picture of the window as a PNG
 // The commands run in order once the window is on the screen and laid out. A control that is
 // missing, disabled or hidden, or that a click at its centre does not reach (it has no size, or
-// something lies over it), stops the script and closes the window; so does the watchdog when the
-// window is still open a few seconds after the last command, or when a window that a command
-// opened over the dialog (the colour picker) stays open that long.
+// something lies over it), stops the script and closes the window; so does the watchdog when a
+// command is still typing a few seconds after it started, when the window is still open that long
+// after the last command, or when a window that a command opened over the dialog (the colour
+// picker) stays open that long.
 #pragma once
 
 #include <functional>

@@ -13,13 +13,16 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <fstream>
+#include <chrono>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "DialogScript.h"
 #include "host_app_support.h"
@@ -71,6 +74,9 @@ class TestWindow : public QWidget {
     hidden = new QPushButton("Hidden", this);
     hidden->setObjectName("hiddenButton");
     hidden->hide();
+    name = new QLineEdit(this);
+    name->setObjectName("nameEdit");
+    layout->addWidget(name);
     mark = new PaintedMark(this);
     mark->setObjectName("markControl");
     for (QWidget* w : std::initializer_list<QWidget*>{length, side, style, ok, mark}) layout->addWidget(w);
@@ -109,6 +115,7 @@ class TestWindow : public QWidget {
   QComboBox* style;
   QPushButton* ok;
   QPushButton* hidden;
+  QLineEdit* name;
   PaintedMark* mark;
   QEventLoop loop;
   bool okClicked = false;
@@ -296,6 +303,33 @@ TEST_F(DialogScriptTest, TheWatchdogAlsoClosesAWindowThatACommandOpenedAndLeftOp
   EXPECT_EQ(outcome.failure, Out("script.txt") + ":1: the command opened a window that was left open");
   EXPECT_TRUE(window.closed);
   EXPECT_FALSE(window.okClicked);
+}
+
+TEST_F(DialogScriptTest, ALongTextIsTypedWholeAndTheWatchdogStopsTypingThatRunsPastIt) {
+  {
+    // Two million characters: key by key, each relaying out the text so far, this never ended.
+    std::string text(2'000'000, 'x');
+    text.replace(0, 3, "abc");
+    TestWindow window;
+    DialogOutcome outcome = RunScript("type nameEdit " + text + "\nclick okButton\n", window);
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(window.name->text().toStdString(), text.substr(0, window.name->maxLength()));
+  }
+  {
+    TestWindow window;
+    int keys = 0;
+    QObject::connect(window.name, &QLineEdit::textEdited, [&keys] {
+      ++keys;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a slow slot behind every key
+    });
+    DialogOutcome outcome =
+        RunScript("type nameEdit " + std::string(999, '7') + "\nclick okButton\n", window);
+    EXPECT_EQ(outcome.failure,
+              Out("script.txt") + ":1: type nameEdit: stopped by the watchdog, still typing past its time");
+    EXPECT_LT(keys, 999);
+    EXPECT_FALSE(window.okClicked);
+    EXPECT_TRUE(window.closed);
+  }
 }
 
 TEST_F(DialogScriptTest, ARefusalClosesTheWindowAtOnce) {
