@@ -1,7 +1,10 @@
 // A stretched-edge finishing of the bundled poster and banner through the stand-in host, beside
-// the host's own render of the same finished document to PNG at 300 pixels per inch. Both halves
-// are timed in the same iteration; the counters give the finishing's time as a share of the
-// render's ("finish/render"), so the figure does not depend on the machine's speed.
+// the host's own render of the same finished document to PNG at 300 pixels per inch, and beside a
+// plain loop that copies each strip's line of pixels across the bleed pixels it stretches over.
+// All are timed in the same iteration; the counters give the finishing's time as a share of the
+// render's ("finish/render") and as a multiple of the loop's ("edge_loop_ratio"), so the figures
+// do not depend on the machine's speed. A second benchmark finishes banners of two lengths in one
+// run: "growth_4x" is the longer one's time over the shorter one's, 4 for a linear cost.
 #include <benchmark/benchmark.h>
 
 #include <QtGlobal>
@@ -9,7 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "BenchClock.h"
 #include "AdobeUtils.h"
@@ -26,6 +32,9 @@ namespace {
 
 using benchclock::Clock;
 using benchclock::Seconds;
+
+// The engine captures the stretched edge at this many pixels per inch.
+constexpr double kCaptureResolution = 288;
 
 // One host with the plug-in linked in, as the in-process tests have it.
 class HostSession {
@@ -75,6 +84,45 @@ void RenderPng(const edgehost::Document& doc, double ppi, const std::string& pat
   }
 }
 
+// The bleed as a plain edge extension would make it: each strip's line of pixels copied across
+// as many pixels as the strip is stretched over at its capture resolution, into buffers made
+// beforehand. Answers the seconds the copying took.
+double EdgeLoop(const edgehost::Document& doc, double ppi) {
+  struct Band {
+    const edgehost::Art* strip;
+    std::vector<std::uint8_t> pixels;
+    long across;
+  };
+  std::vector<Band> bands;
+  std::function<void(const edgehost::Art&)> collect = [&](const edgehost::Art& art) {
+    if (art.type() == edgehost::ArtType::Raster) {
+      const bool tall = art.raster.columns() == 1;
+      const double points = std::abs(tall ? art.rasterMatrix.a : art.rasterMatrix.d);
+      const long across = std::max(1L, std::lround(points * ppi / 72));
+      bands.push_back(Band{&art, std::vector<std::uint8_t>(art.pixels.size() * std::size_t(across)), across});
+    }
+    for (const auto& child : art.children()) collect(*child);
+  };
+  collect(doc.root());
+  const Clock::time_point start = Clock::now();
+  for (Band& band : bands) {
+    const edgehost::Art& strip = *band.strip;
+    const std::size_t pixel = std::size_t(strip.raster.bitsPerPixel / 8);
+    const std::uint8_t* line = strip.pixels.data();
+    std::uint8_t* out = band.pixels.data();
+    if (strip.raster.columns() == 1) { // a column: each pixel across a row of the band
+      for (int v = 0; v < strip.raster.rows(); ++v)
+        for (long u = 0; u < band.across; ++u, out += pixel) std::memcpy(out, line + v * pixel, pixel);
+    } else { // a row: the whole line into every row of the band
+      for (long v = 0; v < band.across; ++v, out += strip.pixels.size())
+        std::memcpy(out, line, strip.pixels.size());
+    }
+    benchmark::DoNotOptimize(band.pixels.data());
+  }
+  benchmark::ClobberMemory();
+  return Seconds(Clock::now() - start);
+}
+
 void FinishAndRender(benchmark::State& state, const std::string& sample, double bleedPoints) {
   HostSession session;
   if (!session.ok) {
@@ -85,7 +133,7 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
       edgehost::loadDocument(std::string(EDGELOFT_SAMPLES "/") + sample + ".xml");
   const telvar_el::IllustratorFinishingParameters parameters = StretchedEdge(bleedPoints);
   const std::string png = std::string(EDGELOFT_BENCH_OUT "/") + sample + "-stretched-300ppi.png";
-  double finishing = 0, rendering = 0;
+  double finishing = 0, rendering = 0, looping = 0;
   for (auto _ : state) {
     edgehost::OpenDocument(std::make_unique<edgehost::Document>(*original));
     edgehost::BeginUndoableChanges();
@@ -93,6 +141,8 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
     const Clock::time_point start = Clock::now();
     telvar_el::Execute(parameters, nullptr);
     const Clock::time_point finished = Clock::now();
+    looping += EdgeLoop(*edgehost::CurrentDocument(), kCaptureResolution);
+    const Clock::time_point looped = Clock::now();
     RenderPng(*edgehost::CurrentDocument(), 300, png);
     const Clock::time_point rendered = Clock::now();
     if (!session.host.alerts().empty()) {
@@ -100,7 +150,7 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
       break;
     }
     finishing += Seconds(finished - start);
-    rendering += Seconds(rendered - finished);
+    rendering += Seconds(rendered - looped);
     state.SetIterationTime(Seconds(finished - start));
   }
   std::remove(png.c_str());
@@ -108,6 +158,69 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
   state.counters["finish_s"] = finishing / n;
   state.counters["render300_s"] = rendering / n;
   state.counters["finish/render"] = rendering > 0 ? finishing / rendering : 0;
+  state.counters["edge_loop_ratio"] = looping > 0 ? finishing / looping : 0;
+}
+
+// A banner 36 inches high and `inches` long: a background, and a row of triangles along its top
+// and its bottom edge, one every 5 inches, as the bundled banner has them.
+edgehost::Document LongBanner(double inches) {
+  edgehost::Document doc;
+  const double length = inches * 72, height = 36 * 72;
+  doc.artboardSize = {length, height};
+  doc.cropBox = edgehost::Rect{0, 0, length, height};
+  edgehost::Art* layer = doc.layerAt(0);
+  auto shape = [&](std::vector<edgehost::Segment> segments, const edgehost::Color& colour) {
+    edgehost::Art* art = doc.newArt(edgehost::ArtType::Path, edgehost::Placement::InsideTop, layer);
+    art->segments = std::move(segments);
+    art->closed = true;
+    art->style.fillPaint = true;
+    art->style.fill.color = colour;
+  };
+  shape(edgehost::rectSegments(*doc.cropBox, false), edgehost::Color::rgb(0.1, 0.3, 0.6));
+  for (double x = 0; x + 360 <= length; x += 360)
+    for (double edge : {0.0, height}) {
+      const double tip = edge == 0 ? 200 : height - 200;
+      shape({edgehost::Segment::straight({x, edge}), edgehost::Segment::straight({x + 180, tip}),
+             edgehost::Segment::straight({x + 360, edge})},
+            edgehost::Color::rgb(1, 0.8, 0.2));
+    }
+  return doc;
+}
+
+// The time of a stretched finishing grows with the edge's length, not faster: banners of 500 and
+// 2,000 inches, each finished once in the same run.
+void LongerEdges(benchmark::State& state) {
+  HostSession session;
+  if (!session.ok) {
+    state.SkipWithError("the host's suites could not be acquired");
+    return;
+  }
+  const double shortInches = 500, longInches = 2000;
+  const edgehost::Document shorter = LongBanner(shortInches), longer = LongBanner(longInches);
+  const telvar_el::IllustratorFinishingParameters parameters = StretchedEdge(36);
+  auto finish = [&](const edgehost::Document& doc) {
+    edgehost::OpenDocument(std::make_unique<edgehost::Document>(doc));
+    edgehost::BeginUndoableChanges();
+    edgehost::ClearProgress();
+    const Clock::time_point start = Clock::now();
+    telvar_el::Execute(parameters, nullptr);
+    return Seconds(Clock::now() - start);
+  };
+  double shortTime = 0, longTime = 0;
+  for (auto _ : state) {
+    const double s = finish(shorter), l = finish(longer);
+    if (!session.host.alerts().empty()) {
+      state.SkipWithError(session.host.alerts().front().c_str());
+      break;
+    }
+    shortTime += s;
+    longTime += l;
+    state.SetIterationTime(s + l);
+  }
+  const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["finish500in_s"] = shortTime / n;
+  state.counters["finish2000in_s"] = longTime / n;
+  state.counters["growth_4x"] = shortTime > 0 ? longTime / shortTime : 0;
 }
 
 } // namespace
@@ -120,5 +233,7 @@ BENCHMARK_CAPTURE(FinishAndRender, banner, "banner", 36.0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+BENCHMARK(LongerEdges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
