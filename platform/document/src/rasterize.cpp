@@ -86,6 +86,19 @@ long pixelCount(double extentInPoints, double ppi) {
   return std::max(1L, long(std::ceil(extentInPoints * ppi / 72.0 - kPixelCountTolerance)));
 }
 
+std::vector<std::size_t> artReaching(const std::vector<const Art*>& chosen, const Rect& area, double ppi) {
+  const double pixel = 72.0 / ppi;
+  const Rect a{std::min(area.left, area.right) - pixel, std::min(area.bottom, area.top) - pixel,
+               std::max(area.left, area.right) + pixel, std::max(area.bottom, area.top) + pixel};
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const std::optional<Rect> r = paintedBounds(*chosen[i]);
+    if (r && r->left < a.right && a.left < r->right && r->bottom < a.top && a.bottom < r->top)
+      out.push_back(i);
+  }
+  return out;
+}
+
 RasterContent rasterize(const Document& document, const std::vector<const Art*>& chosen, const Rect& area,
                         const RasterizeOptions& options) {
   for (double v : {area.left, area.bottom, area.right, area.top})
@@ -114,21 +127,29 @@ RasterContent rasterize(const Document& document, const std::vector<const Art*>&
 
   const double scale = ppi / 72.0;
   const std::vector<Pass> passes = passesFor(options.colors, document);
+  std::vector<const Art*> reaching;
+  for (std::size_t i : artReaching(chosen, a, ppi)) reaching.push_back(chosen[i]);
+  std::vector<ChosenArt> memos(passes.size(), ChosenArt(reaching));
   for (long top = 0; top < rows; top += kBandRows) {
     if (options.progress && !options.progress(top, rows))
       throw RasterizeStopped("the rasterization was stopped");
     const long bandRows = std::min(kBandRows, rows - top);
-    for (const Pass& pass : passes) {
-      QImage band(int(columns), int(bandRows), QImage::Format_ARGB32_Premultiplied);
-      band.fill(Qt::transparent);
-      QPainter p(&band);
+    // The band in document points, a pixel wider all round: art that misses it is left out.
+    const double pixel = 72.0 / ppi;
+    const Rect band{a.left - pixel, a.top - double(top + bandRows + 1) * pixel, a.right + pixel,
+                    a.top - double(top - 1) * pixel};
+    for (std::size_t k = 0; k < passes.size(); ++k) {
+      const Pass& pass = passes[k];
+      QImage picture(int(columns), int(bandRows), QImage::Format_ARGB32_Premultiplied);
+      picture.fill(Qt::transparent);
+      QPainter p(&picture);
       p.setRenderHint(QPainter::Antialiasing, options.antialias);
       // Document points, y up, onto this band of the grid, y down, rows counted from the area's top.
       p.setTransform(QTransform(scale, 0, 0, -scale, -scale * a.left, scale * a.top - double(top)));
-      paintChosenArt(p, document, chosen, pass.paint);
+      paintChosenArt(p, document, memos[k], pass.paint, band);
       p.end();
       for (long y = 0; y < bandRows; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(band.constScanLine(int(y)));
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(int(y)));
         std::uint8_t* row = out.pixels.data() + std::size_t(top + y) * std::size_t(r.byteWidth);
         for (long x = 0; x < columns; ++x) {
           QRgb px = qUnpremultiply(line[x]);

@@ -115,30 +115,36 @@ class Painter {
   // layerScale: pixels per device unit of the pictures that transparent art is composed in (1 for
   // a picture, more for a PDF page, whose units are points). The palette paints the colours; an
   // opacity mask's luminance is always taken from the display colours.
-  Painter(QPainter& p, const Document& doc, const Palette& palette, double layerScale = 1)
-      : p_(p), doc_(doc), palette_(palette), layerScale_(layerScale) {}
+  // memo: where chosen art, painted bounds and converted rasters are kept for the palette, null
+  // for none; area (only with a memo): art that misses it is left out, null to paint everything.
+  Painter(QPainter& p, const Document& doc, const Palette& palette, double layerScale = 1,
+          ChosenArt* memo = nullptr, const Rect* area = nullptr)
+      : p_(p), doc_(doc), palette_(palette), layerScale_(layerScale), memo_(memo), area_(area) {}
 
   void paintChildren(const Art& group) {
     // Front to back in the tree: paint the bottom member first.
     const auto& kids = group.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) paint(**it);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (reaches(**it)) paint(**it);
   }
 
   // Paints each chosen object under group with what it holds, bottom first in stacking order,
   // clipped by the clip groups it sits in as the whole page would clip it.
-  void paintChosen(const Art& group, const std::unordered_set<const Art*>& chosen) {
+  void paintChosen(const Art& group) {
     const auto& kids = group.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
       const Art& kid = **it;
-      if (chosen.count(&kid)) {
-        paint(kid);
+      if (memo_->chosen.count(&kid)) {
+        if (reaches(kid)) paint(kid);
+      } else if (!memo_->around.count(&kid)) {
+        continue;
       } else if (const Art* clip = clipMember(kid)) {
         p_.save();
         clipTo(*clip);
-        paintChosen(kid, chosen);
+        paintChosen(kid);
         p_.restore();
       } else {
-        paintChosen(kid, chosen);
+        paintChosen(kid);
       }
     }
   }
@@ -156,7 +162,9 @@ class Painter {
   // The art itself, without its opacity and opacity mask.
   void content(const Art& art) {
     if (!art.appearance.empty()) {
-      paintChildren(*expandedAppearance(art));
+      // The expansion lives only for this call: nothing of it may be kept by address.
+      Painter plain(p_, doc_, palette_, layerScale_);
+      plain.paintChildren(*expandedAppearance(art));
       return;
     }
     switch (art.type()) {
@@ -198,7 +206,7 @@ class Painter {
       lp.setRenderHints(p_.renderHints());
       lp.setTransform(toLayer);
       Palette display = displayPalette(doc_);
-      Painter inner(lp, doc_, asMask ? display : palette_, 1);
+      Painter inner(lp, doc_, asMask ? display : palette_, 1, asMask ? nullptr : memo_);
       if (asMask)
         inner.paintChildren(what);
       else
@@ -255,7 +263,7 @@ class Painter {
     clipTo(*clip);
     const auto& kids = art.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (it->get() != clip) paint(**it);
+      if (it->get() != clip && reaches(**it)) paint(**it);
     p_.restore();
   }
 
@@ -287,7 +295,17 @@ class Painter {
   }
 
   void raster(const Art& art) {
-    QImage img = rasterImage(art, palette_);
+    QImage converted;
+    const QImage* image = &converted;
+    if (memo_) {
+      auto known = memo_->rasters.find(&art);
+      if (known == memo_->rasters.end())
+        known = memo_->rasters.emplace(&art, rasterImage(art, palette_)).first;
+      image = &known->second;
+    } else {
+      converted = rasterImage(art, palette_);
+    }
+    const QImage& img = *image;
     if (img.isNull()) return;
     const Matrix& m = art.rasterMatrix;
     const RasterRecord& r = art.raster;
@@ -300,10 +318,24 @@ class Painter {
     p_.restore();
   }
 
+  // Whether art can paint inside the area the painter was given (always without one): the
+  // rasterizer draws long strips in many small pieces, and each piece would otherwise draw, and
+  // convert the pixels of, every object of the page.
+  bool reaches(const Art& art) {
+    if (!area_) return true;
+    auto known = memo_->painted.find(&art);
+    if (known == memo_->painted.end()) known = memo_->painted.emplace(&art, paintedBounds(art)).first;
+    const std::optional<Rect>& r = known->second;
+    return r && r->left < area_->right && area_->left < r->right && r->bottom < area_->top &&
+           area_->bottom < r->top;
+  }
+
   QPainter& p_;
   const Document& doc_;
   const Palette& palette_;
   double layerScale_;
+  ChosenArt* memo_;
+  const Rect* area_;
 };
 
 void paintDocument(QPainter& p, const Document& doc, const Rect& area, double scale, double layerScale = 1) {
@@ -320,10 +352,15 @@ Palette displayPalette(const Document& document) {
   return [&document](const Color& c) { return displayRGB(c, &document); };
 }
 
-void paintChosenArt(QPainter& p, const Document& document, const std::vector<const Art*>& chosen,
-                    const Palette& palette) {
-  Painter painter(p, document, palette);
-  painter.paintChosen(document.root(), std::unordered_set<const Art*>(chosen.begin(), chosen.end()));
+ChosenArt::ChosenArt(const std::vector<const Art*>& art) : chosen(art.begin(), art.end()) {
+  for (const Art* a : art)
+    for (const Art* up = a->parent(); up && around.insert(up).second;) up = up->parent();
+}
+
+void paintChosenArt(QPainter& p, const Document& document, ChosenArt& chosen, const Palette& palette,
+                    const Rect& area) {
+  Painter painter(p, document, palette, 1, &chosen, &area);
+  painter.paintChosen(document.root());
 }
 
 namespace {

@@ -33,7 +33,7 @@ AIErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   if (!settings || !bounds || !raster) return kBadParameterErr;
   const std::vector<AIArtHandle>* members = ArtSetMembers(set);
   if (AIErr e = CheckHandle(set, members)) return e;
-  const std::vector<AIArtHandle> handles = *members; // the set may be released while the work runs
+  std::vector<AIArtHandle> handles = *members; // the set may be released while the work runs
   std::vector<const Art*> chosen;
   for (AIArtHandle member : handles) {
     const Art* art = ArtOf(member);
@@ -43,6 +43,17 @@ AIErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   RasterizeOptions options;
   if (AIErr e = ColorsOf(settings->type, options.colors)) return e;
   options.ppi = settings->resolution;
+  if (options.ppi > 0) {
+    // Only what can reach the rectangle is drawn, and so watched while the work runs.
+    std::vector<AIArtHandle> reachingHandles;
+    std::vector<const Art*> reaching;
+    for (std::size_t i : artReaching(chosen, FromHostRect(*bounds), options.ppi)) {
+      reachingHandles.push_back(handles[i]);
+      reaching.push_back(chosen[i]);
+    }
+    handles.swap(reachingHandles);
+    chosen.swap(reaching);
+  }
   options.antialias = settings->antialiasing != 0;
   Art* ref;
   if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e;

@@ -56,4 +56,9 @@ long pixelCount(double extentInPoints, double ppi);
 RasterContent rasterize(const Document& document, const std::vector<const Art*>& chosen, const Rect& area,
                         const RasterizeOptions& options);
 
+// The chosen art that can paint inside the area at the resolution: the indices into `chosen`, in
+// order, of the objects whose painted bounds meet the area grown by a pixel. rasterize() draws
+// nothing of the others, so a caller need watch only these.
+std::vector<std::size_t> artReaching(const std::vector<const Art*>& chosen, const Rect& area, double ppi);
+
 } // namespace edgehost
