@@ -8,9 +8,7 @@
 // - Save/objects: the large finished document written as a document file, per object, beside
 //   writing the same bytes to the file at once ("save/write").
 // - Read/bytes: the file read back; the most memory it held at once, against the file's size.
-// - Png/pixels: the finished poster's picture at 300 pixels per inch encoded as the host writes
-//   it, against Qt's own PNG writer on the same picture ("speedup"), both in million pixels a
-//   second.
+// The host's PNG files have a benchmark of their own, png_bench.cpp.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlmemory.h>
 #include <malloc.h>
@@ -29,14 +27,8 @@
 
 #include "BenchClock.h"
 #include "DocumentCommands.h"
-#include "edgehost/Host.h"
-#include "edgehost/HostDocument.h"
+#include "HostSession.h"
 #include "edgehost/document_io.h"
-#include "edgehost/render.h"
-#include "framework/Plugin.h"
-
-#include <QBuffer>
-#include <QImageWriter>
 
 // ---- Memory held, counted for every allocation of the process (C++ and libxml2) ----
 
@@ -101,21 +93,7 @@ namespace {
 
 using benchclock::Clock;
 using benchclock::Seconds;
-
-// One host with the plug-in linked in and started, as the executable has it.
-class HostSession {
- public:
-  HostSession() {
-    host.attachEntryPoint(PluginMain, EDGELOFT_BUNDLE_PATH);
-    ok = host.startup() == kNoErr;
-  }
-  ~HostSession() {
-    edgehost::CloseDocument();
-    host.shutdown();
-  }
-  edgehost::Host host;
-  bool ok = false;
-};
+using benchhost::HostSession;
 
 // The bundled finishing with four rows of grommets, `perRow` on each (corners shared).
 edgehost::ActionValueBlock Finishing(int perRow) {
@@ -271,42 +249,8 @@ void ReadByBytes(benchmark::State& state) {
   std::remove(kFile.c_str());
 }
 
-void PngByPixels(benchmark::State& state) {
-  HostSession session;
-  bool failed = false;
-  FinishOnce(session, *Poster(), 3, failed);
-  edgehost::RenderOptions options;
-  options.ppi = 300;
-  const QImage picture = edgehost::renderImage(*edgehost::CurrentDocument(), options);
-  double ours = 0, qt = 0;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    const QByteArray encoded = edgehost::encodePng(picture);
-    const Clock::time_point encodedAt = Clock::now();
-    QByteArray reference;
-    QBuffer buffer(&reference);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(picture);
-    const Clock::time_point referenceAt = Clock::now();
-    ours += Seconds(encodedAt - start);
-    qt += Seconds(referenceAt - encodedAt);
-    state.SetIterationTime(Seconds(encodedAt - start));
-    state.counters["bytes/qt_bytes"] = double(encoded.size()) / double(reference.size());
-    if (QImage::fromData(encoded).convertToFormat(QImage::Format_ARGB32) != picture) {
-      state.SkipWithError("the encoded picture reads back different");
-      break;
-    }
-  }
-  const double pixels = double(picture.width()) * picture.height();
-  const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["Mpx_per_s"] = pixels / (ours / n) / 1e6;
-  state.counters["qt_Mpx_per_s"] = pixels / (qt / n) / 1e6;
-  state.counters["speedup"] = qt / ours;
-}
-
 } // namespace
 
-BENCHMARK(PngByPixels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FinishingByGrommets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SaveByObjects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadByBytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
