@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "edgehost/document_io.h"
 #include "edgehost/render.h"
 #include "picture_support.h"
 
@@ -215,34 +223,110 @@ TEST_F(Render, APictureTooLargeForAnyIntegerIsRefusedInWords) {
   }
 }
 
-// The PNG bytes read back to the same pixels: an opaque picture (written without alpha), one with
-// every kind of alpha, single pixels and rows, and noise that fills several compressed chunks.
-TEST_F(Render, EncodedPngReadsBackToTheSamePixels) {
-  auto noise = [](int w, int h, bool opaque) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    unsigned seed = 12345;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        seed = seed * 1103515245u + 12345u;
-        const unsigned alpha = opaque ? 255u : (seed >> 24) & 0xff;
-        img.setPixel(x, y, (alpha << 24) | ((seed >> 4) & 0xffffff));
-      }
-    return img;
-  };
-  const QImage pictures[] = {renderImage(testDocument(), exact(144)),
-                             noise(1, 1, false),
-                             noise(1, 7, true),
-                             noise(9, 1, false),
-                             noise(700, 500, true),
-                             noise(600, 500, false)};
-  for (const QImage& picture : pictures) {
-    const QByteArray png = encodePng(picture);
-    const QImage back = QImage::fromData(png, "PNG");
-    ASSERT_FALSE(back.isNull()) << picture.width() << " by " << picture.height();
-    EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), picture.convertToFormat(QImage::Format_ARGB32))
-        << picture.width() << " by " << picture.height();
+namespace {
+
+// A picture of the format, each pixel's straight ARGB word from `pixel`.
+QImage pictureOf(int w, int h, QImage::Format format, const std::function<QRgb(int, int)>& pixel) {
+  QImage img(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, pixel(x, y));
+  return img.convertToFormat(format);
+}
+
+QImage noise(int w, int h, bool opaque, QImage::Format format = QImage::Format_ARGB32) {
+  unsigned seed = 12345;
+  return pictureOf(w, h, format, [&](int, int) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned alpha = opaque ? 255u : (seed >> 24) & 0xff;
+    return (alpha << 24) | ((seed >> 4) & 0xffffff);
+  });
+}
+
+// The types of a PNG file's chunks in order, walking their lengths; empty when a length runs past
+// the end.
+std::vector<std::string> chunkTypes(const QByteArray& png) {
+  std::vector<std::string> types;
+  for (int at = 8; at + 12 <= png.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(png.constData()) + at;
+    const long long length = (long long)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3];
+    if (at + 12 + length > png.size()) return {};
+    types.emplace_back(png.constData() + at + 4, 4);
+    at += int(12 + length);
   }
+  return types;
+}
+
+} // namespace
+
+// The PNG bytes read back through Qt's reader to the same pixels, RGB exactly when the picture is
+// opaque everywhere: single pixels, rows and columns, rows of a length that is no round number,
+// pictures that turn out not to be opaque at their first or only at their last pixel, one wholly
+// transparent (its colours kept, as PNG's alpha is straight), pictures in other formats, and noise
+// that fills several compressed chunks.
+TEST_F(Render, EncodedPngReadsBackToTheSamePixels) {
+  const auto opaqueBut = [](int w, int h, int atX, int atY) {
+    return pictureOf(w, h, QImage::Format_ARGB32, [=](int x, int y) {
+      return x == atX && y == atY ? qRgba(10, 20, 30, 254) : qRgb(x * 5, y * 3, (x + y) & 0xff);
+    });
+  };
+  const struct {
+    const char* name;
+    QImage picture;
+    bool alpha;
+  } cases[] = {
+      {"the test page rendered", renderImage(testDocument(), exact(144)), false},
+      {"one opaque pixel", noise(1, 1, true), false},
+      {"one translucent pixel", noise(1, 1, false), true},
+      {"a column", noise(1, 7, true), false},
+      {"a translucent row", noise(9, 1, false), true},
+      {"rows of 333 pixels", noise(333, 5, true), false},
+      {"rows of 333 translucent pixels", noise(333, 5, false), true},
+      {"opaque but its last pixel", opaqueBut(50, 40, 49, 39), true},
+      {"opaque but its first pixel", opaqueBut(50, 40, 0, 0), true},
+      {"opaque but the last pixel of its first row", opaqueBut(50, 40, 49, 0), true},
+      {"wholly transparent",
+       pictureOf(40, 30, QImage::Format_ARGB32, [](int x, int) { return qRgba(x, 200, 7, 0); }), true},
+      {"opaque, without an alpha channel", noise(31, 17, true, QImage::Format_RGB32), false},
+      {"premultiplied", noise(31, 17, false, QImage::Format_ARGB32_Premultiplied), true},
+      {"three bytes a pixel", noise(31, 17, true, QImage::Format_RGB888), false},
+      {"opaque noise", noise(700, 500, true), false},
+      {"translucent noise", noise(600, 500, false), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray png = encodePng(c.picture);
+    ASSERT_GT(png.size(), 25);
+    EXPECT_EQ(int(png[25]), c.alpha ? 6 : 2) << "the colour type";
+    const std::vector<std::string> types = chunkTypes(png);
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types.front(), "IHDR");
+    EXPECT_EQ(types.back(), "IEND");
+    const QImage back = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.hasAlphaChannel(), c.alpha);
+    EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), c.picture.convertToFormat(QImage::Format_ARGB32));
+  }
+  // Noise barely compresses, so its file holds more than one chunk of image data.
+  const std::vector<std::string> types = chunkTypes(encodePng(noise(700, 500, true)));
+  EXPECT_GT(std::count(types.begin(), types.end(), "IDAT"), 1);
   EXPECT_THROW(encodePng(QImage()), RenderError);
+}
+
+// Drawn art, the pictures the host renders, makes files no larger than Qt's writer does, which
+// tries every filter on every row and deflates at zlib's default level.
+TEST_F(Render, EncodedPngOfDrawnArtIsNoLargerThanQtsWriterMakes) {
+  const std::unique_ptr<Document> poster = loadDocument(EDGELOFT_SAMPLES_DIR "/poster.xml");
+  for (double ppi : {50.0, 150.0}) {
+    SCOPED_TRACE(ppi);
+    RenderOptions options;
+    options.ppi = ppi;
+    const QImage picture = renderImage(*poster, options);
+    QByteArray qt;
+    QBuffer buffer(&qt);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(picture));
+    EXPECT_LE(encodePng(picture).size(), qt.size());
+  }
 }
 
 // A picture of part of the page is that part of the whole picture, pixel for pixel: a dash keeps
