@@ -335,8 +335,7 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
 }
 
 void WriteParameters(const ActionValueBlock& block, const std::string& file, const std::string& heading) {
-  std::ofstream out(file);
-  if (!out) throw std::runtime_error("cannot write " + file);
+  std::ostringstream out;
   out.imbue(std::locale::classic());
   out << "# " << heading << "\n";
   const auto& keys = Keys();
@@ -355,8 +354,7 @@ void WriteParameters(const ActionValueBlock& block, const std::string& file, con
       out << value.integer;
     out << "\n";
   }
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + file);
+  replaceFile(file, out.str());
 }
 
 std::string AnswerCode(ASErr code) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Numbers.h"
+#include "edgehost/files.h"
 
 namespace edgehost {
 namespace app {
@@ -158,22 +159,12 @@ void LoadPreferencesFile(Host& host, const std::string& file) {
 }
 
 void SavePreferencesFile(const Host& host, const std::string& file) {
-  const std::string temporary = file + ".tmp";
-  {
-    std::ofstream out(temporary);
-    out << "# The stand-in host's preferences: [PREFIX/]KEY=TYPE:VALUE, one a line\n";
-    for (const auto& [where, value] : host.preferences())
-      out << PreferenceSettingText(where.first, where.second, value) << "\n";
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      throw std::runtime_error("cannot write " + file);
-    }
-  }
-  if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + file);
-  }
+  std::string text = "# The stand-in host's preferences: [PREFIX/]KEY=TYPE:VALUE, one a line\n";
+  for (const auto& [where, value] : host.preferences())
+    text += PreferenceSettingText(where.first, where.second, value) + "\n";
+  // Read back at the next start: only ever a regular file.
+  replaceFileWith(
+      file, [&](const ByteSink& put) { put(text.data(), text.size()); }, NonRegularTarget::refused);
 }
 
 } // namespace app

@@ -28,7 +28,8 @@ std::string PreferenceSettingText(const std::string& prefix, const std::string& 
 // Sets every preference the file holds; a file that does not exist holds none. Throws
 // std::runtime_error "FILE:LINE: ..." for a bad line, before any preference is set.
 void LoadPreferencesFile(Host& host, const std::string& file);
-// Writes every preference of the host, replacing the file only once the whole text is written.
+// Writes every preference of the host, replacing the file only once the whole text is written
+// (replaceFileWith); a target that is not a regular file is refused.
 void SavePreferencesFile(const Host& host, const std::string& file);
 
 } // namespace app

@@ -20,6 +20,7 @@
 #include "PreferencesFile.h"
 #include "edgehost/Host.h"
 #include "edgehost/HostDocument.h"
+#include "edgehost/files.h"
 
 namespace {
 
@@ -451,6 +452,7 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   // Past a file size limit a write should fail and be reported, not end the program unseen.
   std::signal(SIGXFSZ, SIG_IGN);
+  edgehost::removeTemporaryFilesOnSignals();
   Options options;
   int parsed = ParseOptions(argc, argv, options);
   if (parsed >= 0) return parsed;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "edgehost/document_io.h"
+#include "edgehost/files.h"
 #include "format.h"
 
 namespace edgehost {
@@ -28,12 +29,6 @@ std::string num(double v) {
 
 std::string num(long v) {
   return std::to_string(v);
-}
-
-mode_t currentUmask() {
-  const mode_t mask = ::umask(0); // the only way to read it is to set it
-  ::umask(mask);
-  return mask;
 }
 
 std::string toBase64(const std::vector<std::uint8_t>& data) {
@@ -442,78 +437,12 @@ std::string serializeDocument(const Document& document) {
   return Writer().write(document);
 }
 
-namespace {
-
-// replaceFile's work, with the bytes from produce, which hands them to its argument in pieces.
-void replaceFileWith(const std::string& name, const std::function<void(const XmlText::Sink&)>& produce) {
-  auto failed = [&name](int error) {
-    return DocumentFileError("cannot write " + name + ": " + std::strerror(error));
-  };
-  // Through a symbolic link the file it names is replaced, not the link.
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr), &std::free);
-  const std::string path = resolved ? resolved.get() : name;
-  struct stat target {};
-  const bool exists = ::stat(path.c_str(), &target) == 0;
-  // A device or a pipe (/dev/full, /dev/stdout) is written in place: it cannot be replaced.
-  const bool inPlace = exists && !S_ISREG(target.st_mode);
-  std::string temp = inPlace ? path : path + ".XXXXXX";
-  const int fd = inPlace ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC) : ::mkstemp(temp.data());
-  if (fd < 0) throw failed(errno);
-  auto abandon = [&](int error) {
-    ::close(fd);
-    if (!inPlace) ::unlink(temp.c_str());
-    return failed(error);
-  };
-  if (!inPlace) {
-    // mkstemp makes the file private; the result gets the old file's mode, or the usual one.
-    mode_t mode = exists ? target.st_mode & 07777 : 0666 & ~currentUmask();
-    if (::fchmod(fd, mode) != 0) throw abandon(errno);
-  }
-  bool abandoned = false;
-  auto put = [&](const char* bytes, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = ::write(fd, bytes + done, size - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        abandoned = true;
-        throw abandon(n < 0 ? errno : EIO);
-      }
-      done += std::size_t(n);
-    }
-  };
-  try {
-    produce(put);
-  } catch (...) {
-    if (!abandoned) { // the bytes could not be made: nothing of them stays
-      ::close(fd);
-      if (!inPlace) ::unlink(temp.c_str());
-    }
-    throw;
-  }
-  if (::close(fd) != 0) {
-    const int error = errno;
-    if (!inPlace) ::unlink(temp.c_str());
-    throw failed(error);
-  }
-  if (!inPlace && std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throw failed(error);
-  }
-}
-
-} // namespace
-
-void replaceFile(const std::string& name, const std::string& bytes) {
-  replaceFileWith(name, [&](const XmlText::Sink& put) { put(bytes.data(), bytes.size()); });
-}
-
 void saveDocument(const Document& document, const std::string& path) {
   // Written to the file as it is made: a large document's text is never held whole.
   // The bytes are counted as they go: past the reader's limit the save fails, its temporary file
   // goes, and the old file stays as it was.
   const std::uint64_t limit = documentFileLimit();
-  replaceFileWith(path, [&](const XmlText::Sink& put) {
+  replaceFileWith(path, [&](const ByteSink& put) {
     std::uint64_t written = 0;
     Writer([&](const char* bytes, std::size_t size) {
       written += size;

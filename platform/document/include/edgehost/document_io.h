@@ -36,9 +36,9 @@ std::string serializeDocument(const Document& document);
 // saved: the save fails and what was at path stays.
 void saveDocument(const Document& document, const std::string& path);
 
-// Writes the bytes into a new file beside path, every write and the close checked, and renames it
-// over path: a full disk or a file size limit leaves what was there whole and no partial file.
-// A device or pipe at path is written in place. Throws DocumentFileError with the reason.
+// Replaces the file whole with the bytes, as replaceFileWith (edgehost/files.h) does: a full disk
+// or a file size limit leaves what was there whole and no partial file. A device or pipe at path
+// is written in place. Throws DocumentFileError with the reason.
 void replaceFile(const std::string& path, const std::string& bytes);
 
 } // namespace edgehost

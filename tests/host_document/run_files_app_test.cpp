@@ -1,0 +1,192 @@
+// The files a run of the host executable reads and writes: only regular files read, nothing
+// written over a file the run uses, every output replaced whole through a file of its own name,
+// and no temporary file left behind by a signal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host_app_support.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using hostapptest::Result;
+using hostapptest::Sample;
+
+const char* kFinishItem = "Edgeloft Print Finishing…";
+
+std::string Bundle() {
+  return std::string(" '") + EDGELOFT_BUNDLE_PATH + "'";
+}
+
+// A run that would wait on a pipe or read a device for ever is ended, and fails the test.
+Result RunHost(const std::string& args) {
+  return hostapptest::RunShell("timeout -k 5 60 '" + std::string(EDGELOFT_HOST_APP) + "' -q " + args +
+                               Bundle() + " 2>&1");
+}
+
+Result RunHostWithFileLimit(int blocks, const std::string& args) {
+  return hostapptest::RunShell("ulimit -f " + std::to_string(blocks) + "; '" + EDGELOFT_HOST_APP + "' -q " +
+                               args + Bundle() + " 2>&1");
+}
+
+bool Says(const Result& r, const std::string& text) {
+  return r.output.find(text) != std::string::npos;
+}
+
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
+
+class RunFiles : public hostapptest::ScratchFolderTest {
+ protected:
+  RunFiles() : ScratchFolderTest("edgehost-run-files-") {}
+  std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(Out(name)) << text; }
+  // The finishing of the poster with a coloured bleed, chosen in the dialog and recorded.
+  std::string RecordedMenuRun() {
+    Write("ok.script", "choose fillTypeCombo 0\nclick okButton\n");
+    return "--open '" + Sample("poster.xml") + "' --dialog-script " + Quoted(Out("ok.script")) +
+           " --record --menu '" + kFinishItem + "'";
+  }
+};
+
+} // namespace
+
+TEST_F(RunFiles, ALinkedOutputKeepsItsLinkAndItsFileIsReplacedWhole) {
+  const std::string poster = "--open '" + Sample("poster.xml") + "' ";
+  struct Case {
+    std::string option;
+    std::string run;    // the options before it
+    std::string starts; // what the written file starts with
+  };
+  const Case cases[] = {
+      {"--save", poster, "<?xml"},
+      {"--png", poster, "\x89PNG"},
+      {"--pdf", poster, "%PDF"},
+      {"--prefs", "--pref rulerType=int:2 ", "# The stand-in host's preferences"},
+  };
+  for (const Case& c : cases) {
+    for (bool dangling : {false, true}) {
+      SCOPED_TRACE(c.option + (dangling ? " through a dangling link" : " through a link"));
+      fs::remove_all(dir_);
+      fs::create_directories(Out("target"));
+      if (!dangling) Write("target/file", "# the old file\n");
+      fs::create_symlink("target/file", Out("link"));
+      // The name a careless host would write through first, planted by someone else.
+      fs::create_symlink("planted", Out("link.tmp"));
+      Write("target/file.tmp", "the user's own file");
+      Result r = RunHost(c.run + c.option + " " + Quoted(Out("link")));
+      ASSERT_EQ(r.status, 0) << r.output;
+      EXPECT_TRUE(fs::is_symlink(Out("link")));
+      EXPECT_EQ(Read("target/file").compare(0, c.starts.size(), c.starts), 0) << Read("target/file");
+      EXPECT_EQ(Read("target/file.tmp"), "the user's own file");
+      EXPECT_EQ(Files(), (std::vector<std::string>{"link", "link.tmp", "target"}));
+      EXPECT_FALSE(fs::exists(Out("planted")));
+      EXPECT_EQ(std::distance(fs::directory_iterator(Out("target")), fs::directory_iterator()), 2);
+    }
+  }
+}
+
+TEST_F(RunFiles, RecordedStepsThatCannotBeWrittenLeaveTheOldFileWhole) {
+  Write("step.params", "# the old step\n");
+  Result r = RunHostWithFileLimit(1, RecordedMenuRun() + " --save-steps " + Quoted(Out("step.params")));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(Says(r, "cannot write " + Out("step.params") + ": File too large")) << r.output;
+  EXPECT_EQ(Read("step.params"), "# the old step\n");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"ok.script", "step.params"}));
+}
+
+namespace {
+
+// Starts the host without a shell, the signals it handles at their defaults as a terminal leaves
+// them (a shell starts a background job ignoring SIGINT); its output goes nowhere.
+pid_t StartHost(const std::vector<std::string>& args) {
+  std::vector<std::string> all{EDGELOFT_HOST_APP, "-q"};
+  all.insert(all.end(), args.begin(), args.end());
+  all.push_back(EDGELOFT_BUNDLE_PATH);
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+} // namespace
+
+TEST_F(RunFiles, ASignalMidSaveLeavesNoTemporaryFileAndEndsTheProcessAsTheSignalWould) {
+  // Large enough that the save is under way for a while after its temporary file appears.
+  {
+    std::ofstream big(Out("big.xml"));
+    big << "<edgehost-document version=\"1\"><artboard width=\"612\" height=\"792\"/><layer title=\"L\">\n";
+    for (int i = 0; i < 400000; ++i) big << "<path><seg x=\"1\" y=\"2\"/><seg x=\"3\" y=\"4\"/></path>\n";
+    big << "</layer></edgehost-document>\n";
+  }
+  auto temporaryShown = [this] {
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().rfind("saved.xml.", 0) == 0) return true;
+    return false;
+  };
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    bool caught = false;
+    int status = 0;
+    // Should the whole save slip between two looks, it is tried again.
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      Write("saved.xml", "the old document");
+      const pid_t pid = StartHost({"--open", Out("big.xml"), "--save", Out("saved.xml")});
+      ASSERT_GT(pid, 0);
+      for (;;) {
+        if (temporaryShown()) {
+          ::kill(pid, signal);
+          caught = true;
+          break;
+        }
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::yield();
+      }
+      if (caught) {
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      }
+    }
+    ASSERT_TRUE(caught) << "the save never showed its temporary file";
+    // As a shell reports it, 128 + the signal.
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"big.xml", "saved.xml"}));
+    EXPECT_EQ(Read("saved.xml"), "the old document");
+  }
+}
