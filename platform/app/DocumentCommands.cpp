@@ -15,6 +15,7 @@
 
 #include "edgehost/HostDocument.h"
 #include "edgehost/document_io.h"
+#include "edgehost/files.h"
 #include "Numbers.h"
 #include "edgehost/render.h"
 #include "TELVAR_DialogRanges.h"
@@ -454,37 +455,37 @@ int RunFinishing(Host& host, const DocumentOptions& options) {
 
 namespace {
 
-// The same file: one that exists under both names (links included), or one name for a file
-// still to be made.
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
-  auto normal = [](const std::string& path) {
-    std::error_code e;
-    fs::path absolute = fs::absolute(path, e);
-    fs::path canonical = fs::weakly_canonical(absolute, e);
-    return e ? absolute.lexically_normal() : canonical;
-  };
-  return normal(a) == normal(b);
+// The file of `path`, or a file inside it when it is a folder that is read whole.
+bool Overlaps(const std::string& output, const NamedPath& input) {
+  if (sameFile(output, input.path)) return true;
+  if (!input.folder) return false;
+  const std::string folder = resolvedPath(input.path) + "/";
+  return resolvedPath(output).compare(0, folder.size(), folder) == 0;
+}
+
+// The document's own Save, and the preferences the host reads at start and writes at exit.
+bool WritesOverItsOwnInput(const NamedPath& output, const NamedPath& input) {
+  return (output.option == "--save" && input.option == "--open") ||
+         (output.option == "--prefs" && input.option == "--prefs");
 }
 
 } // namespace
 
-void CheckOutputPaths(const DocumentOptions& options, const std::vector<NamedPath>& moreOutputs) {
+void CheckRunFiles(const DocumentOptions& options, const std::vector<NamedPath>& moreInputs,
+                   const std::vector<NamedPath>& moreOutputs) {
   std::vector<NamedPath> inputs{{"--open", options.open}};
   for (const std::string& file : options.paramFiles) inputs.push_back({"--params", file});
+  inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
   std::vector<NamedPath> outputs{{"--save", options.save}, {"--png", options.png}, {"--pdf", options.pdf}};
   outputs.insert(outputs.end(), moreOutputs.begin(), moreOutputs.end());
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const NamedPath& out = outputs[i];
     if (out.path.empty()) continue;
     for (const NamedPath& in : inputs)
-      if (!in.path.empty() && !(out.option == "--save" && in.option == "--open") &&
-          SameFile(out.path, in.path))
+      if (!in.path.empty() && !WritesOverItsOwnInput(out, in) && Overlaps(out.path, in))
         throw std::runtime_error(out.option + " " + out.path + " would write over the file of " + in.option);
     for (std::size_t j = 0; j < i; ++j)
-      if (!outputs[j].path.empty() && SameFile(out.path, outputs[j].path))
+      if (!outputs[j].path.empty() && sameFile(out.path, outputs[j].path))
         throw std::runtime_error(outputs[j].option + " and " + out.option + " name the same file " +
                                  out.path);
   }

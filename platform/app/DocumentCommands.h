@@ -46,12 +46,16 @@ int WriteResults(const DocumentOptions& options);
 // A file the run reads or writes, and the option that named it.
 struct NamedPath {
   std::string option;
-  std::string path; // empty: not given
+  std::string path;    // empty: not given
+  bool folder = false; // an input that is a whole folder (the bundle): every file in it is read
 };
-// Refuses (std::runtime_error) a run that would write a result over a file it reads or over
-// another of its results: a picture over the opened document, or the PNG and the PDF into one
-// file. Saving the document over the file it was opened from is what --save is for.
-void CheckOutputPaths(const DocumentOptions& options, const std::vector<NamedPath>& moreOutputs);
+// Refuses (std::runtime_error, naming both options) a run that would write a file over a file it
+// reads or over another of the files it writes, each name taken as the file it stands for (links
+// and dangling links followed). The document's options are added to the lists. Two stay allowed:
+// saving the document over the file it was opened from, which is what --save is for, and writing
+// the preferences back into the file they were read from.
+void CheckRunFiles(const DocumentOptions& options, const std::vector<NamedPath>& moreInputs,
+                   const std::vector<NamedPath>& moreOutputs);
 
 // What a run did, printed the same after --finish and after a menu command: the progress the
 // host's bar showed, a cancel, and how the current document changed. Made before the run: it

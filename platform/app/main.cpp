@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -134,6 +135,36 @@ FailCall ParseFailCall(const std::string& text) {
   throw std::runtime_error("--fail-call takes SUITE#N or SUITE#N+SKIP, e.g. \"AI Art Suite#0+5\"");
 }
 
+// The bundle as the host loads it: its folder, given or the one its binary lies in, else the
+// binary alone.
+edgehost::app::NamedPath BundleInput(const std::string& bundle) {
+  namespace fs = std::filesystem;
+  const fs::path resolved = edgehost::resolvedPath(bundle);
+  std::error_code error;
+  if (fs::is_directory(resolved, error)) return {"the bundle", resolved.string(), true};
+  const fs::path macos = resolved.parent_path();
+  if (macos.filename() == "MacOS" && macos.parent_path().filename() == "Contents")
+    return {"the bundle", macos.parent_path().parent_path().string(), true};
+  return {"the bundle", resolved.string(), false};
+}
+
+// Every file the run reads and writes, the dialog script's own outputs too, is refused when a
+// file it writes would replace another one it uses.
+void CheckRunFiles(const Options& options) {
+  std::vector<edgehost::app::NamedPath> inputs{{"--prefs", options.prefsFile}, BundleInput(options.bundle)};
+  std::vector<edgehost::app::NamedPath> outputs{{"--save-steps", options.saveSteps},
+                                                {"--prefs", options.prefsFile}};
+  if (options.dialogScript) {
+    const edgehost::app::DialogScript& script = *options.dialogScript;
+    inputs.push_back({"--dialog-script", script.file});
+    for (const edgehost::app::DialogCommand& command : script.commands)
+      if (command.verb == "dump" || command.verb == "screenshot")
+        outputs.push_back(
+            {command.verb + " (" + script.file + ":" + std::to_string(command.line) + ")", command.name});
+  }
+  edgehost::app::CheckRunFiles(options.documents, inputs, outputs);
+}
+
 // Fills options from the command line. Answers -1 to go on, or the status to exit with at once
 // (--help, bad usage), after saying why.
 int ParseOptions(int argc, char** argv, Options& options) {
@@ -197,7 +228,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return kExitUsage;
   }
   try {
-    edgehost::app::CheckOutputPaths(options.documents, {{"--save-steps", options.saveSteps}});
+    CheckRunFiles(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());
     return kExitUsage;

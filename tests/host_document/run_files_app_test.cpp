@@ -108,6 +108,65 @@ TEST_F(RunFiles, ALinkedOutputKeepsItsLinkAndItsFileIsReplacedWhole) {
   }
 }
 
+TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBoth) {
+  fs::copy_file(Sample("poster.xml"), Out("poster.xml"));
+  fs::copy_file(Sample("finishing.params"), Out("finishing.params"));
+  Write("prefs.txt", "rulerType=int:2\n");
+  fs::create_symlink("later.png", Out("dangling"));
+  Write("dump.script", "dump " + Out("poster.xml") + "\nclick cancelButton\n");
+  Write("shot.script", "screenshot " + Out("finishing.params") + "\nclick cancelButton\n");
+  Write("twice.script", "dump " + Out("state") + "\nscreenshot " + Out("./state") + "\n");
+  Write("other.script", "click cancelButton\n");
+  const std::string binary = std::string(EDGELOFT_BUNDLE_PATH) + "/Contents/MacOS/Edgeloft";
+  const std::string run =
+      "--open " + Quoted(Out("poster.xml")) + " --params " + Quoted(Out("finishing.params"));
+  struct Case {
+    std::string options;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--prefs " + Quoted(Out("p")) + " --save " + Quoted(Out("p")),
+       "--save " + Out("p") + " would write over the file of --prefs"},
+      {"--prefs " + Quoted(Out("prefs.txt")) + " --png " + Quoted(Out("prefs.txt")),
+       "would write over the file of --prefs"},
+      {"--prefs " + Quoted(Out("finishing.params")),
+       "--prefs " + Out("finishing.params") + " would write over the file of --params"},
+      {"--save " + Quoted(Out("later.png")) + " --png " + Quoted(Out("dangling")),
+       "--save and --png name the same file " + Out("dangling")},
+      {"--dialog-script " + Quoted(Out("dump.script")),
+       "dump (" + Out("dump.script") + ":1) " + Out("poster.xml") + " would write over the file of --open"},
+      {"--dialog-script " + Quoted(Out("shot.script")), "screenshot (" + Out("shot.script") + ":1) " +
+                                                            Out("finishing.params") +
+                                                            " would write over the file of --params"},
+      {"--dialog-script " + Quoted(Out("twice.script")), "dump (" + Out("twice.script") +
+                                                             ":1) and screenshot (" + Out("twice.script") +
+                                                             ":2) name the same file"},
+      {"--dialog-script " + Quoted(Out("other.script")) + " --png " + Quoted(Out("other.script")),
+       "would write over the file of --dialog-script"},
+      {"--pdf " + Quoted(binary), "--pdf " + binary + " would write over the file of the bundle"},
+      {"--save " + Quoted(std::string(EDGELOFT_BUNDLE_PATH) + "/Contents/Resources/new.xml"),
+       "would write over the file of the bundle"},
+  };
+  const std::vector<std::string> before = Files();
+  const std::string poster = Read("poster.xml"), params = Read("finishing.params");
+  for (const Case& c : cases) {
+    Result r = RunHost(run + " --finish " + c.options);
+    EXPECT_EQ(r.status, 2) << c.options << "\n" << r.output;
+    EXPECT_TRUE(Says(r, c.says)) << c.options << "\n" << r.output;
+    EXPECT_FALSE(Says(r, "opened")) << r.output;
+  }
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Read("poster.xml"), poster);
+  EXPECT_EQ(Read("finishing.params"), params);
+  EXPECT_EQ(Read("prefs.txt"), "rulerType=int:2\n");
+  EXPECT_FALSE(fs::exists(std::string(EDGELOFT_BUNDLE_PATH) + "/Contents/Resources/new.xml"));
+
+  // The preferences are read and written back as one file, as the document is by --save.
+  Result r =
+      RunHost(run + " --finish --prefs " + Quoted(Out("prefs.txt")) + " --save " + Quoted(Out("poster.xml")));
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
 TEST_F(RunFiles, RecordedStepsThatCannotBeWrittenLeaveTheOldFileWhole) {
   Write("step.params", "# the old step\n");
   Result r = RunHostWithFileLimit(1, RecordedMenuRun() + " --save-steps " + Quoted(Out("step.params")));
