@@ -21,9 +21,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include "Numbers.h"
+#include "edgehost/files.h"
 
 namespace edgehost {
 namespace app {
@@ -357,8 +359,7 @@ void RunNext(QPointer<QWidget> window, std::shared_ptr<ScriptRun> run) {
 } // namespace
 
 DialogScript ReadDialogScript(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot open dialog script " + file);
+  std::istringstream in(readRegularFile(file, kMostTextFileBytes));
   DialogScript script;
   script.file = file;
   std::string line;

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -304,12 +302,7 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
                                 const std::vector<std::string>& settings, const std::optional<Rect>& trim) {
   ActionValueBlock block;
   for (const std::string& file : files) {
-    // A folder opens as a stream that reads nothing: it would pass for an empty file.
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error))
-      throw std::runtime_error("parameter file " + file + " is a folder");
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot open parameter file " + file);
+    std::istringstream in(readRegularFile(file, kMostTextFileBytes));
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -323,7 +316,6 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
         throw std::runtime_error(file + ":" + std::to_string(number) + ": " + e.what());
       }
     }
-    if (in.bad()) throw std::runtime_error("cannot read parameter file " + file);
   }
   for (const std::string& s : settings) {
     try {
@@ -376,6 +368,7 @@ void FlushAlerts(Host& host) {
 int OpenDocumentFile(const DocumentOptions& options) {
   if (options.open.empty()) return 0;
   try {
+    checkRegularFile(options.open); // the reader would wait on a pipe and read a device for ever
     OpenDocument(loadDocument(options.open));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());

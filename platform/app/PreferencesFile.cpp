@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -132,14 +132,9 @@ std::string PreferenceSettingText(const std::string& prefix, const std::string& 
 }
 
 void LoadPreferencesFile(Host& host, const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
-    if (std::FILE* exists = std::fopen(file.c_str(), "r")) {
-      std::fclose(exists);
-      throw std::runtime_error("cannot read " + file);
-    }
-    return; // none kept yet: the file is made at exit
-  }
+  std::error_code none;
+  if (!std::filesystem::exists(file, none)) return; // none kept yet: the file is made at exit
+  std::istringstream in(readRegularFile(file, kMostTextFileBytes));
   std::vector<PreferenceSetting> settings;
   std::string line;
   int number = 0;

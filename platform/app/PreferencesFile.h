@@ -26,7 +26,8 @@ PreferenceSetting ParsePreferenceSetting(const std::string& text);
 std::string PreferenceSettingText(const std::string& prefix, const std::string& key, const Preference& value);
 
 // Sets every preference the file holds; a file that does not exist holds none. Throws
-// std::runtime_error "FILE:LINE: ..." for a bad line, before any preference is set.
+// std::runtime_error "FILE:LINE: ..." for a bad line, before any preference is set, and for a file
+// that is not a regular one or is past kMostTextFileBytes.
 void LoadPreferencesFile(Host& host, const std::string& file);
 // Writes every preference of the host, replacing the file only once the whole text is written
 // (replaceFileWith); a target that is not a regular file is refused.

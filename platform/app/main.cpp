@@ -228,6 +228,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return kExitUsage;
   }
   try {
+    // Refused before anything is read: the host reads it at start and writes it back at exit.
+    if (!options.prefsFile.empty()) edgehost::checkRegularFile(options.prefsFile);
     CheckRunFiles(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "edgeloft-host: %s\n", e.what());

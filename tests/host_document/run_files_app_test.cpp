@@ -73,6 +73,42 @@ class RunFiles : public hostapptest::ScratchFolderTest {
 
 } // namespace
 
+TEST_F(RunFiles, OnlyRegularFilesAreReadAndNothingWaitsOnAPipe) {
+  ASSERT_EQ(::mkfifo(Out("pipe").c_str(), 0600), 0);
+  fs::create_directory(Out("folder"));
+  fs::create_symlink("/dev/zero", Out("zero-link"));
+  // Regular, but past the limit for a file a person writes: refused before it is read.
+  { std::ofstream(Out("huge.params")); }
+  fs::resize_file(Out("huge.params"), 17u << 20);
+  const std::string poster = " --open '" + Sample("poster.xml") + "'";
+  struct Case {
+    std::string option; // the file follows it
+    std::string file;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--open", "/dev/zero", "/dev/zero is a device, not a regular file"},
+      {"--open", Out("pipe"), Out("pipe") + " is a pipe, not a regular file"},
+      {"--open", Out("folder"), Out("folder") + " is a folder, not a regular file"},
+      {poster + " --finish --params", "/dev/zero", "/dev/zero is a device, not a regular file"},
+      {poster + " --finish --params", Out("pipe"), "is a pipe, not a regular file"},
+      {poster + " --finish --params", Out("folder"), "is a folder, not a regular file"},
+      {poster + " --finish --params", Out("huge.params"), "is too large (more than 16 MB)"},
+      {"--dialog-script", Out("zero-link"), Out("zero-link") + " is a device, not a regular file"},
+      {"--dialog-script", Out("pipe"), "is a pipe, not a regular file"},
+      {"--dialog-script", Out("folder"), "is a folder, not a regular file"},
+      {"--prefs", "/dev/zero", "/dev/zero is a device, not a regular file"},
+      {"--prefs", Out("pipe"), "is a pipe, not a regular file"},
+      {"--prefs", Out("folder"), "is a folder, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunHost(c.option + " " + Quoted(c.file));
+    EXPECT_EQ(r.status, 2) << c.option << " " << c.file << "\n" << r.output;
+    EXPECT_TRUE(Says(r, c.says)) << c.option << " " << c.file << "\n" << r.output;
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"folder", "huge.params", "pipe", "zero-link"}));
+}
+
 TEST_F(RunFiles, ALinkedOutputKeepsItsLinkAndItsFileIsReplacedWhole) {
   const std::string poster = "--open '" + Sample("poster.xml") + "' ";
   struct Case {
