@@ -247,36 +247,103 @@ TEST(DocumentFileValues, ValuesAtTheEndsOfTheirRangesRead) {
 }
 
 // What the reader refuses the writer does not write: such a save fails and leaves the old file.
-TEST(DocumentFileValues, ADocumentHoldingAValueOutOfRangeIsNotSaved) {
+TEST(DocumentFileValues, ADocumentTheReaderWouldRefuseIsNotSaved) {
   Folder folder;
   const std::string path = folder.file("doc.xml");
   saveDocument(Document(), path);
   const std::string old = contents(path);
-  const std::function<void(Art&)> faults[] = {
-      [](Art& p) { p.style.fill.color = Color::gray(1.5); },
-      [](Art& p) { p.style.stroke.color = Color::rgb(0, -1, 0); },
-      [](Art& p) { p.style.stroke.width = -1; },
-      [](Art& p) { p.style.stroke.cap = 3; },
-      [](Art& p) { p.style.stroke.dash.assign(257, 1.0); },
-      [](Art& p) {
+  const FileLimit limit(40000); // a text of 10,000 bytes at most
+  const std::function<void(Document&, Art&)> faults[] = {
+      [](Document&, Art& p) { p.style.fill.color = Color::gray(1.5); },
+      [](Document&, Art& p) { p.style.stroke.color = Color::rgb(0, -1, 0); },
+      [](Document&, Art& p) { p.style.stroke.width = -1; },
+      [](Document&, Art& p) { p.style.stroke.cap = 3; },
+      [](Document&, Art& p) { p.style.stroke.dash.assign(257, 1.0); },
+      [](Document&, Art& p) {
         PaintField f;
         f.isStroke = true;
         f.stroke.miterLimit = -1;
         p.appearance.paint.push_back(f);
+      },
+      [](Document& doc, Art&) { // 257 levels with the root and the layer
+        Art* group = doc.newArt(ArtType::Group, Placement::AboveAll, nullptr);
+        for (int level = 3; level < 257; ++level)
+          group = doc.newArt(ArtType::Group, Placement::InsideTop, group);
+      },
+      [](Document& doc, Art&) {
+        Art* r = doc.newArt(ArtType::Raster, Placement::AboveAll, nullptr);
+        r->raster.right = 2000;
+        r->raster.bottom = 1;
+        r->raster.byteWidth = 8000;
+        r->pixels.assign(8000, 0); // 10,668 bytes of base64
       },
   };
   for (const auto& fault : faults) {
     Document doc;
     Art* p = doc.newArt(ArtType::Path, Placement::AboveAll, nullptr);
     p->style.fillPaint = p->style.strokePaint = true;
-    fault(*p);
+    fault(doc, *p);
     try {
       saveDocument(doc, path);
-      ADD_FAILURE() << "saved:\n" << contents(path);
+      ADD_FAILURE() << "saved:\n" << contents(path).substr(0, 2000);
     } catch (const DocumentFileError& e) {
       EXPECT_NE(std::string(e.what()).find("cannot be saved"), std::string::npos) << e.what();
     }
     EXPECT_EQ(contents(path), old);
     EXPECT_EQ(folder.count(), 1u);
   }
+}
+
+// Nesting and the length of one text have bounds of their own: libxml2's default nesting, and a
+// text of a quarter of the document limit.
+TEST(DocumentFileValues, NestingAndLongTextsStopAtTheirBounds) {
+  auto nested = [](int levels) { // with the root
+    std::string open = "<layer>", close = "</layer>";
+    for (int level = 3; level <= levels; ++level) {
+      open += "<group>";
+      close = "</group>" + close;
+    }
+    return onLineThree(open + close);
+  };
+  EXPECT_NO_THROW(parseDocument(nested(256)));
+  EXPECT_EQ(parseError(nested(257)), "line 3: elements are nested more than 256 deep");
+
+  const FileLimit limit(4000);
+  const std::string pixels(1000, 'A'); // 750 bytes
+  auto rasterOf = [](const std::string& text) {
+    return onLineThree("<layer><raster space=\"gray\" bits=\"8\" bounds=\"0 0 1 " +
+                       std::to_string(text.size() / 4 * 3) + "\" matrix=\"1 0 0 1 0 0\">" + text +
+                       "</raster></layer>");
+  };
+  EXPECT_NO_THROW(parseDocument(rasterOf(pixels)));
+  EXPECT_EQ(parseError(rasterOf(pixels + "AAAA")),
+            "line 3: a text is larger than 1000 bytes, the most the host reads in one piece");
+}
+
+// Good documents read, and read again equal once saved: a file that starts with a UTF-8 byte
+// order mark, a photo of 1,700 by 1,700 RGB pixels, and a title of millions of characters.
+TEST(DocumentFileValues, LargeAndMarkedDocumentsRead) {
+  Document photo;
+  Art* r = photo.newArt(ArtType::Raster, Placement::AboveAll, nullptr);
+  r->raster.right = r->raster.bottom = 1700;
+  r->raster.bitsPerPixel = 24;
+  r->raster.byteWidth = 1700 * 3;
+  r->pixels.resize(std::size_t(1700) * 1700 * 3);
+  for (std::size_t i = 0; i < r->pixels.size(); ++i) r->pixels[i] = std::uint8_t(i * 7 + i / 5100);
+  Document titled;
+  titled.layerAt(0)->layer().title = std::string(12'000'000, 'T') + " \xC3\x96";
+
+  Folder folder;
+  const std::string path = folder.file("doc.xml");
+  for (const Document* doc : {&photo, &titled}) {
+    saveDocument(*doc, path);
+    std::unique_ptr<Document> back;
+    ASSERT_NO_THROW(back = loadDocument(path)) << loadError(path);
+    EXPECT_EQ(Document::describeDifference(*back, *doc), "");
+  }
+  const std::string marked = "\xEF\xBB\xBF" + serializeDocument(titled);
+  std::unique_ptr<Document> back;
+  ASSERT_NO_THROW(back = parseDocument(marked)) << parseError(marked);
+  EXPECT_EQ(Document::describeDifference(*back, titled), "");
+  EXPECT_EQ(Document::describeDifference(*parseDocument(serializeDocument(*back)), titled), "");
 }

@@ -16,6 +16,16 @@ const int kFormatVersion = 1;
 // The base64 alphabet of a raster's pixels.
 const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Elements nested deeper are refused, as libxml2 refuses them by default: reading, drawing and
+// comparing a document go down its levels one call at a time.
+constexpr int kMostLevels = 256;
+
+// The most bytes one text in a document file may hold (a raster's pixels in base64): a quarter of
+// the document limit, as reading it holds the text about three times over.
+inline std::uint64_t mostTextBytes(std::uint64_t fileLimit) {
+  return fileLimit / 4;
+}
+
 // A dash pattern of more lengths is refused; the host's suites set at most six.
 constexpr std::size_t kMostDashLengths = 256;
 

@@ -1,6 +1,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlreader.h>
+#include <libxml/SAX2.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -30,19 +31,20 @@ using namespace document_format;
 
 // The pixels from their base64, or what is wrong with it: whitespace may come anywhere, and the
 // text is whole groups of four characters, the last padded with "=".
-const char* fromBase64(const std::string& text, std::vector<std::uint8_t>& out) {
+const char* fromBase64(const char* text, std::size_t size, std::vector<std::uint8_t>& out) {
   static const auto values = [] {
     std::array<std::int8_t, 256> v;
     v.fill(-1);
     for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(kB64[i])] = std::int8_t(i);
     return v;
   }();
-  out.reserve(text.size() / 4 * 3);
+  out.reserve(size / 4 * 3);
   std::uint32_t acc = 0;
   int bits = 0;
   std::size_t symbols = 0;
   std::size_t pad = 0;
-  for (char ch : text) {
+  for (const char* at = text; at != text + size; ++at) {
+    const char ch = *at;
     if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
     if (ch == '=') {
       ++pad;
@@ -66,15 +68,17 @@ const char* fromBase64(const std::string& text, std::vector<std::uint8_t>& out) 
 // ------------------------------------------------------------------------------------------
 // Reading
 
-// Reads the file's elements into the document. The large parts of a file, layers and groups, come
-// from the stream one member at a time, and only the member being read is held as a tree (a path
-// with its segments, a raster with its pixels): libxml2's tree of a whole file takes some twenty
-// times the file's size.
+// Reads the file's elements into the document as libxml2's parser makes them. The large parts of
+// a file, layers and groups, are read one member at a time: a layer or group once its start tag
+// has come, any other member once it has ended, and then freed, so only the member being read is
+// held as a tree (a path with its segments, a raster with its pixels): libxml2's tree of a whole
+// file takes some twenty times the file's size. libxml2's own stream reader is not used: it feeds
+// its parser in small pieces and rescans a start tag for each piece past 10 MB.
 class Reader {
  public:
-  Reader(Document& doc, xmlTextReaderPtr stream) : doc_(doc), stream_(stream) {}
+  explicit Reader(Document& doc) : doc_(doc) {}
 
-  // root is the stream's current node, the start of the root element.
+  // The root element, its start tag alone; its members follow through started and ended.
   void readRoot(xmlNode* root) {
     if (std::strcmp(name(root), kRootName) != 0)
       fail(root, std::string("the root element must be <") + kRootName + ">");
@@ -91,23 +95,22 @@ class Reader {
     else
       fail(root, "unknown colour model " + quotedPrefix(model));
 
-    // The default document's layer goes; the file lists its own.
-    Art* placeholder = doc_.layerAt(0);
-    bool sawArtboard = false, sawCropBox = false;
-    eachChild(root, true, [&](xmlNode* n, bool streamed) {
+    // The default document's layer goes once the file's own are read.
+    placeholder_ = doc_.layerAt(0);
+    eachChild(root, true, [this](xmlNode* n, bool streamed) {
       std::string what = name(n);
       if (what == "artboard") {
-        if (sawArtboard) fail(n, "a document has one <artboard>");
+        if (sawArtboard_) fail(n, "a document has one <artboard>");
         leaf(n);
         allow(n, {"width", "height", "origin-x", "origin-y"});
         doc_.artboardSize = {number(n, "width"), number(n, "height")};
         if (doc_.artboardSize.x <= 0 || doc_.artboardSize.y <= 0)
           fail(n, "the artboard needs a size above 0");
         doc_.rulerOrigin = {number(n, "origin-x", 0), number(n, "origin-y", 0)};
-        sawArtboard = true;
+        sawArtboard_ = true;
       } else if (what == "crop-box") {
-        if (sawCropBox) fail(n, "a document has one <crop-box>");
-        sawCropBox = true;
+        if (sawCropBox_) fail(n, "a document has one <crop-box>");
+        sawCropBox_ = true;
         leaf(n);
         doc_.cropBox = rect(n);
       } else if (what == "custom-color") {
@@ -125,12 +128,45 @@ class Reader {
         fail(n, "unexpected " + tag(what) + " in the document");
       }
     });
-    if (!sawArtboard) fail(root, "the document has no <artboard>");
+  }
+
+  // After the root element's end.
+  void finish(xmlNode* root) {
+    if (!sawArtboard_) fail(root, "the document has no <artboard>");
     if (doc_.layerCount() == 1) fail(root, "the document has no <layer>");
-    doc_.remove(placeholder);
+    doc_.remove(placeholder_);
     for (auto& check : customChecks_) check();
     for (const auto& layer : doc_.root().children()) checkCopies(*layer, 1);
     if (current_) doc_.setCurrentLayer(current_);
+  }
+
+  // An element has started: the root, or a layer or group among the members of the one being
+  // read, is read now; any other element when it ends.
+  void started(xmlNode* n) {
+    if (!rootSeen_) {
+      rootSeen_ = true;
+      readRoot(n);
+    } else if (!open_.empty() && n->parent == open_.back().node) {
+      dropText(open_.back().node);
+      if (streamsItsMembers(n)) open_.back().each(n, true);
+    }
+  }
+
+  // An element has ended. Answers whether it is read and can go.
+  bool ended(xmlNode* n) {
+    if (open_.empty()) return false;
+    if (n == open_.back().node) {
+      dropText(n);
+      open_.pop_back();
+      if (open_.empty()) {
+        finish(n);
+        return false; // the root, freed with libxml2's document
+      }
+      return true;
+    }
+    if (n->parent != open_.back().node) return false; // inside a member still being made
+    open_.back().each(n, false);
+    return true;
   }
 
  private:
@@ -175,62 +211,45 @@ class Reader {
     throw DocumentFileError("line " + std::to_string(line) + ": " + what);
   }
 
-  // Layers and groups are read from the stream member by member; any other element whole.
+  // Layers and groups are read member by member as they come; any other element whole.
   static bool streamsItsMembers(xmlNode* n) {
     return std::strcmp(name(n), "layer") == 0 || std::strcmp(name(n), "group") == 0;
   }
 
-  // Calls each(child, streamed) for every element inside n, in order. With streamed, n is the
-  // stream's current element and its children come from the stream: a layer or group as its start
-  // tag alone (streamed true: its members are still to come, through eachChild on it), any other
-  // element as a whole tree, gone once each returns.
+  // Calls each(child, streamed) for every element inside n, in order. With streamed, n is an
+  // element whose start tag alone has come, and its children are still to come, through started
+  // and ended: a layer or group as its start tag alone (streamed true: its members are still to
+  // come in turn), any other element as a whole tree, gone once each returns.
   template <class Each>
   void eachChild(xmlNode* n, bool streamed, Each&& each) {
     if (!streamed) {
       eachElement(n, [&](xmlNode* k) { each(k, false); });
       return;
     }
-    if (xmlTextReaderIsEmptyElement(stream_) == 1) return;
-    const int depth = xmlTextReaderDepth(stream_);
-    int status = xmlTextReaderRead(stream_);
-    for (;;) {
-      if (status != 1) throw streamError();
-      const int type = xmlTextReaderNodeType(stream_);
-      if (type == XML_READER_TYPE_END_ELEMENT && xmlTextReaderDepth(stream_) == depth) return;
-      if (type != XML_READER_TYPE_ELEMENT) {
-        if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA)
-          noText(xmlTextReaderCurrentNode(stream_), n);
-        status = xmlTextReaderRead(stream_);
-        continue;
+    open_.push_back({n, std::forward<Each>(each)});
+  }
+
+  // The text read so far between the members of n, whitespace or refused, goes.
+  static void dropText(xmlNode* n) {
+    for (xmlNode* k = n->children; k;) {
+      xmlNode* next = k->next;
+      if (!element(k)) {
+        noText(k, n);
+        xmlUnlinkNode(k);
+        xmlFreeNode(k);
       }
-      xmlNode* k = xmlTextReaderCurrentNode(stream_);
-      if (streamsItsMembers(k)) {
-        each(k, true);
-        status = xmlTextReaderRead(stream_);
-      } else {
-        xmlNode* whole = xmlTextReaderExpand(stream_);
-        if (!whole) throw streamError();
-        each(whole, false);
-        status = xmlTextReaderNext(stream_);
-      }
+      k = next;
     }
   }
 
- public:
-  // What the stream stopped at: libxml2's first error with its line, or the file's early end.
-  DocumentFileError streamError() const {
-    const xmlError* e = firstError_.get();
-    std::string msg = e && e->message ? e->message : "the file ends before the document does";
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-    return DocumentFileError("line " + std::to_string(e ? e->line : 0) + ": " + msg);
-  }
-  struct ErrorFree {
-    void operator()(xmlError* e) const {
-      xmlResetError(e);
-      delete e;
-    }
+  struct Open {
+    xmlNode* node;
+    std::function<void(xmlNode*, bool)> each;
   };
-  std::unique_ptr<xmlError, ErrorFree> firstError_;
+  std::vector<Open> open_; // the root, layers and groups being read, innermost last
+  bool rootSeen_ = false;
+  bool sawArtboard_ = false, sawCropBox_ = false;
+  Art* placeholder_ = nullptr;
 
  private:
   static void allow(xmlNode* n, std::initializer_list<const char*> names) {
@@ -386,7 +405,7 @@ class Reader {
   }
 
   void readMembers(xmlNode* n, bool streamed, Art* group) {
-    eachChild(n, streamed, [&](xmlNode* k, bool streamedChild) {
+    eachChild(n, streamed, [this, group](xmlNode* k, bool streamedChild) {
       std::string what = name(k);
       if (what == "layer") {
         if (!group->isLayer()) fail(k, "a <layer> can only be inside another <layer>");
@@ -565,11 +584,17 @@ class Reader {
     r.extra = int(integer(n, "extra", 0));
     std::vector<double> m = numbers(n, "matrix", 6);
     raster->rasterMatrix = {m[0], m[1], m[2], m[3], m[4], m[5]};
-    std::string data; // the raster's own text, not that of its opacity mask
+    // The raster's own text, not that of its opacity mask; read where it lies when it is one piece,
+    // as it is when the host wrote it.
+    std::vector<const char*> pieces;
     for (xmlNode* k = n->children; k; k = k->next)
       if ((k->type == XML_TEXT_NODE || k->type == XML_CDATA_SECTION_NODE) && k->content)
-        data += reinterpret_cast<const char*>(k->content);
-    if (const char* problem = fromBase64(data, raster->pixels)) fail(n, problem);
+        pieces.push_back(reinterpret_cast<const char*>(k->content));
+    std::string joined;
+    if (pieces.size() > 1)
+      for (const char* piece : pieces) joined += piece;
+    const char* data = pieces.size() == 1 ? pieces[0] : joined.c_str();
+    if (const char* problem = fromBase64(data, std::strlen(data), raster->pixels)) fail(n, problem);
     std::size_t want = std::size_t(r.rows()) * std::size_t(r.byteWidth);
     if (raster->pixels.size() != want)
       fail(n, "the raster holds " + std::to_string(raster->pixels.size()) +
@@ -583,7 +608,6 @@ class Reader {
   }
 
   Document& doc_;
-  xmlTextReaderPtr stream_;
   Art* current_ = nullptr;
   std::vector<std::function<void()>> customChecks_;
 };
@@ -600,20 +624,9 @@ std::string quotedPrefix(const std::string& text) {
 
 namespace {
 
-struct StreamFree {
-  void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
-};
 struct ParserFree {
   void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
 };
-
-// The first error is the fault; what libxml2 reports after it follows from it. Warnings are not.
-void keepFirstError(void* reader, xmlErrorPtr error) {
-  Reader& r = *static_cast<Reader*>(reader);
-  if (r.firstError_ || error->level == XML_ERR_WARNING) return;
-  r.firstError_.reset(new xmlError{});
-  xmlCopyError(error, r.firstError_.get());
-}
 
 // A text handed to libxml2 in pieces of its asking: libxml2 would copy a whole text given at
 // once into a buffer of its own, and takes its size as an int.
@@ -634,30 +647,139 @@ struct Pieces {
 // libxml2's own check of the whole file, building nothing: a file that is not well-formed XML is
 // refused for that first, wherever its fault lies, with libxml2's words for it; a DTD is refused
 // as soon as it begins.
+// What the check finds beyond libxml2's own faults.
+struct Check {
+  bool dtd = false;
+  int depth = 0;
+  long deepAt = 0; // the line of an element nested too deep
+  std::uint64_t mostText = 0;
+  std::uint64_t text = 0; // the bytes of the text being read
+  long longTextAt = 0;    // the line of a text that is too long
+
+  static Check& of(void* context) {
+    return *static_cast<Check*>(static_cast<xmlParserCtxt*>(context)->_private);
+  }
+  static long line(void* context) {
+    const xmlParserCtxt* c = static_cast<xmlParserCtxt*>(context);
+    return c->input ? c->input->line : 0;
+  }
+  static void stop(void* context, long& at) {
+    at = line(context);
+    xmlStopParser(static_cast<xmlParserCtxt*>(context));
+  }
+  static void characters(void* context, const xmlChar*, int size) {
+    Check& c = of(context);
+    c.text += std::uint64_t(size);
+    if (c.text > c.mostText && !c.longTextAt) stop(context, c.longTextAt);
+  }
+};
+
+// libxml2's own check of the whole file, building nothing: a file that is not well-formed XML is
+// refused for that first, wherever its fault lies, with libxml2's words for it; a DTD is refused
+// as soon as it begins. As libxml2 reads with XML_PARSE_HUGE, the bounds on nesting and on one
+// text are the host's own here: the nesting libxml2 allows by default, and a text set by the
+// document limit rather than libxml2's 10 MB (a photo of 1,700 by 1,700 pixels takes 11.6 MB).
 void checkWellFormed(const char* xml, std::size_t size, int options) {
   std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
   if (!ctxt) throw DocumentFileError("out of memory");
-  bool dtd = false;
+  Check check;
+  check.mostText = mostTextBytes(documentFileLimit());
   xmlSAXHandler sax{};
   sax.initialized = XML_SAX2_MAGIC;
   sax.internalSubset = [](void* c, const xmlChar*, const xmlChar*, const xmlChar*) {
-    auto* context = static_cast<xmlParserCtxt*>(c);
-    *static_cast<bool*>(context->_private) = true;
-    xmlStopParser(context);
+    Check::of(c).dtd = true;
+    xmlStopParser(static_cast<xmlParserCtxt*>(c));
   };
+  sax.startElementNs = [](void* c, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+                          int, const xmlChar**) {
+    Check& check = Check::of(c);
+    check.text = 0;
+    if (++check.depth > kMostLevels && !check.deepAt) Check::stop(c, check.deepAt);
+  };
+  sax.endElementNs = [](void* c, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Check& check = Check::of(c);
+    check.text = 0;
+    --check.depth;
+  };
+  sax.characters = Check::characters;
+  sax.cdataBlock = Check::characters;
   *ctxt->sax = sax;
-  ctxt->_private = &dtd;
+  ctxt->_private = &check;
   ctxt->replaceEntities = 0;
   Pieces pieces{xml, size};
   xmlDoc* nothing =
       xmlCtxtReadIO(ctxt.get(), Pieces::read, nullptr, &pieces, "document.xml", "UTF-8", options);
   if (nothing) xmlFreeDoc(nothing); // no handler makes a tree; this is for safety only
-  if (dtd) throw DocumentFileError("a document file must not have a DTD");
+  if (check.dtd) throw DocumentFileError("a document file must not have a DTD");
+  if (check.deepAt)
+    throw DocumentFileError("line " + std::to_string(check.deepAt) + ": elements are nested more than " +
+                            std::to_string(kMostLevels) + " deep");
+  if (check.longTextAt)
+    throw DocumentFileError("line " + std::to_string(check.longTextAt) + ": a text is " +
+                            largerThanTheHostReads(check.mostText) + " in one piece");
   if (!ctxt->wellFormed) {
     const xmlError* e = xmlCtxtGetLastError(ctxt.get());
     std::string msg = e && e->message ? e->message : "not well-formed XML";
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
     throw DocumentFileError("line " + std::to_string(e ? e->line : 0) + ": " + msg);
+  }
+}
+
+// The second reading, once the text is known to be well-formed: libxml2 builds the tree as it
+// parses, and the reader takes each member from it as it comes and frees it.
+void readWellFormed(Document& doc, const char* xml, std::size_t size, int options) {
+  std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
+  if (!ctxt) throw DocumentFileError("out of memory");
+  struct Reading {
+    Reader reader;
+    std::exception_ptr failure; // thrown in a handler, thrown again once libxml2 has returned
+  } reading{Reader(doc), nullptr};
+  xmlSAXHandler sax{};
+  xmlSAXVersion(&sax, 2);
+  sax.startElementNs = [](void* c, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                          int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
+                          const xmlChar** attributeList) {
+    auto* context = static_cast<xmlParserCtxt*>(c);
+    xmlSAX2StartElementNs(c, localName, prefix, uri, namespaces, namespaceList, attributes, defaulted,
+                          attributeList);
+    auto& r = *static_cast<Reading*>(context->_private);
+    if (r.failure || !context->node) return;
+    try {
+      r.reader.started(context->node);
+    } catch (...) {
+      r.failure = std::current_exception();
+      xmlStopParser(context);
+    }
+  };
+  sax.endElementNs = [](void* c, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
+    auto* context = static_cast<xmlParserCtxt*>(c);
+    xmlNode* n = context->node;
+    xmlSAX2EndElementNs(c, localName, prefix, uri);
+    auto& r = *static_cast<Reading*>(context->_private);
+    if (r.failure || !n) return;
+    try {
+      if (r.reader.ended(n)) {
+        xmlUnlinkNode(n);
+        xmlFreeNode(n);
+      }
+    } catch (...) {
+      r.failure = std::current_exception();
+      xmlStopParser(context);
+    }
+  };
+  *ctxt->sax = sax;
+  ctxt->_private = &reading;
+  ctxt->replaceEntities = 0;
+  ctxt->linenumbers = 1;
+  Pieces pieces{xml, size};
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> tree(
+      xmlCtxtReadIO(ctxt.get(), Pieces::read, nullptr, &pieces, "document.xml", "UTF-8", options),
+      &xmlFreeDoc);
+  if (reading.failure) std::rethrow_exception(reading.failure);
+  if (!ctxt->wellFormed || !tree) { // the check before has passed: this is for safety only
+    const xmlError* e = xmlCtxtGetLastError(ctxt.get());
+    throw DocumentFileError("line " + std::to_string(e ? e->line : 0) + ": " +
+                            (e && e->message ? e->message : "the file cannot be read"));
   }
 }
 
@@ -680,26 +802,13 @@ std::unique_ptr<Document> parseDocument(const std::string& xml) {
   xmlInitParser();
   // Entities are never substituted and nothing is loaded from outside, whatever the process's
   // libxml2 defaults are; libxml2's own messages go into the error text, not to standard error.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
-  checkWellFormed(xml.data(), xml.size(), options);
-  // The check above read the text as UTF-8 whatever it declares, and up to a NUL byte after the
-  // root element, where libxml2's reading of a whole text stops; the stream reads it the same.
-  Pieces pieces{xml.data(), std::min(xml.size(), xml.find('\0'))};
-  std::unique_ptr<xmlTextReader, StreamFree> stream(xmlReaderForIO(
-      Pieces::read, nullptr, &pieces, "document.xml", "UTF-8", options | XML_PARSE_IGNORE_ENC));
-  if (!stream) throw DocumentFileError("out of memory");
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+  // A UTF-8 byte order mark is left out: libxml2 takes it for text when told the encoding.
+  const std::size_t start = xml.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  checkWellFormed(xml.data() + start, xml.size() - start, options);
   auto doc = std::make_unique<Document>();
-  Reader reader(*doc, stream.get());
-  xmlTextReaderSetStructuredErrorHandler(stream.get(), keepFirstError, &reader);
   try {
-    int status = xmlTextReaderRead(stream.get());
-    while (status == 1 && xmlTextReaderNodeType(stream.get()) != XML_READER_TYPE_ELEMENT)
-      status = xmlTextReaderRead(stream.get());
-    if (status == 0 && !reader.firstError_) throw DocumentFileError("the file holds no document");
-    if (status != 1) throw reader.streamError();
-    reader.readRoot(xmlTextReaderCurrentNode(stream.get()));
-    while ((status = xmlTextReaderRead(stream.get())) == 1) {}
-    if (status != 0) throw reader.streamError();
+    readWellFormed(*doc, xml.data() + start, xml.size() - start, options);
   } catch (const DocumentError& e) {
     throw DocumentFileError(e.what());
   }

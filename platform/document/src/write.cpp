@@ -54,6 +54,11 @@ std::string toBase64(const std::vector<std::uint8_t>& data) {
 // ------------------------------------------------------------------------------------------
 // Writing
 
+// What the reader would refuse is not written: the document is not saved.
+[[noreturn]] void unreadable(const std::string& problem) {
+  throw DocumentFileError("the document cannot be saved as the host reads it: " + problem);
+}
+
 // The file's text, written straight into one string the way libxml2 formats a tree (the format
 // the host has always written): two spaces a level (at most 30 levels), an empty element as
 // <tag/>, and nothing added inside an element that holds text. Attributes come before an
@@ -126,6 +131,8 @@ class XmlText {
   };
 
   void open(const char* tag, bool formatted) {
+    if (open_.size() == std::size_t(kMostLevels))
+      unreadable("elements are nested more than " + std::to_string(kMostLevels) + " deep");
     out_ += '<';
     out_ += tag;
     open_.push_back({tag, true, formatted});
@@ -213,13 +220,8 @@ class Writer {
   }
   void setFlag(Node n, const char* key, bool v) { x_.set(n, key, v ? "true" : "false"); }
 
-  // A value the reader would refuse is not written: the document is not saved.
-  static void refuse(const char* problem) {
-    throw DocumentFileError(std::string("the document cannot be saved as the host reads it: ") + problem);
-  }
-
   void color(Node parent, const Color& c) {
-    if (const char* problem = colorProblem(c)) refuse(problem);
+    if (const char* problem = colorProblem(c)) unreadable(problem);
     switch (c.kind) {
       case ColorKind::None:
         break;
@@ -294,7 +296,7 @@ class Writer {
 
   void stroke(Node k, const StrokeStyle& s) {
     const StrokeStyle def;
-    if (const char* problem = strokeProblem(s)) refuse(problem);
+    if (const char* problem = strokeProblem(s)) unreadable(problem);
     if (s.overprint) setFlag(k, "overprint", true);
     set(k, "width", s.width);
     if (!s.dash.empty()) {
@@ -395,7 +397,11 @@ class Writer {
     set(n, "matrix",
         num(m.a) + " " + num(m.b) + " " + num(m.c) + " " + num(m.d) + " " + num(m.tx) + " " + num(m.ty));
     common(n, a);
-    x_.text(n, toBase64(a.pixels)); // the pixels first, then the mask and appearance
+    const std::string pixels = toBase64(a.pixels);
+    const std::uint64_t mostText = mostTextBytes(documentFileLimit());
+    if (pixels.size() > mostText)
+      unreadable("a raster's pixels are " + largerThanTheHostReads(mostText) + " in one text");
+    x_.text(n, pixels); // the pixels first, then the mask and appearance
     extras(n, a);
   }
 

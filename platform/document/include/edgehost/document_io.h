@@ -21,10 +21,11 @@ class DocumentFileError : public std::runtime_error {
 // short prefix, so that a line of millions of digits does not come back whole.
 std::string quotedPrefix(const std::string& text);
 
-// The largest document file the host reads: 8 GiB unless set (reading holds about 2.4 times the
-// file). A larger file or text is refused as its bytes come, and a save that would write more
-// fails before it replaces anything, so whatever the host saves it reads again. Tests set a small
-// one; setDocumentFileLimit answers the limit it replaces.
+// The largest document file the host reads: 8 GiB unless set (reading holds two to four times
+// the file). A larger file or text is refused as its bytes come, and a save that would write more
+// fails before it replaces anything, so whatever the host saves it reads again; one text in the
+// file (a raster's pixels) may hold a quarter of it. Tests set a small limit; setDocumentFileLimit
+// answers the one it replaces.
 std::uint64_t documentFileLimit();
 std::uint64_t setDocumentFileLimit(std::uint64_t bytes);
 
