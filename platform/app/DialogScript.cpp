@@ -19,13 +19,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include "Numbers.h"
+#include "edgehost/document_io.h"
 #include "edgehost/files.h"
+#include "edgehost/render.h"
 
 namespace edgehost {
 namespace app {
@@ -215,16 +216,24 @@ std::string DumpLine(QWidget* w) {
          " index=" + index + " value=" + value + " text=" + text;
 }
 
+// Written as every file the host writes: whole or not at all, never through a stale name.
+std::string WriteWhole(const std::string& file, const std::string& bytes) {
+  try {
+    replaceFile(file, bytes);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return std::string();
+}
+
 std::string Dump(QWidget* window, const std::string& file) {
-  std::ofstream out(file);
-  if (!out) return "cannot write " + file;
+  std::string text;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     const QString name = w->objectName();
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue; // Qt's own parts
-    out << DumpLine(w) << "\n";
+    text += DumpLine(w) + "\n";
   }
-  out.close();
-  return out ? std::string() : "cannot write " + file;
+  return WriteWhole(file, text);
 }
 
 std::string Type(QWidget* w, const std::string& text) {
@@ -391,8 +400,7 @@ std::string RunDialogCommand(QWidget* window, const DialogCommand& command) {
   }
   if (verb == "dump") return Dump(window, command.name);
   if (verb == "screenshot")
-    return window->grab().save(QString::fromStdString(command.name), "PNG") ? std::string()
-                                                                            : "cannot write " + command.name;
+    return WriteWhole(command.name, encodePng(window->grab().toImage()).toStdString());
   QWidget* w = window->findChild<QWidget*>(QString::fromStdString(command.name));
   const std::string what = verb + " " + command.name + ": ";
   if (!w) return what + "no control of that name";

@@ -63,12 +63,6 @@ class RunFiles : public hostapptest::ScratchFolderTest {
     return names;
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(Out(name)) << text; }
-  // The finishing of the poster with a coloured bleed, chosen in the dialog and recorded.
-  std::string RecordedMenuRun() {
-    Write("ok.script", "choose fillTypeCombo 0\nclick okButton\n");
-    return "--open '" + Sample("poster.xml") + "' --dialog-script " + Quoted(Out("ok.script")) +
-           " --record --menu '" + kFinishItem + "'";
-  }
 };
 
 } // namespace
@@ -203,13 +197,33 @@ TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBo
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
-TEST_F(RunFiles, RecordedStepsThatCannotBeWrittenLeaveTheOldFileWhole) {
-  Write("step.params", "# the old step\n");
-  Result r = RunHostWithFileLimit(1, RecordedMenuRun() + " --save-steps " + Quoted(Out("step.params")));
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_TRUE(Says(r, "cannot write " + Out("step.params") + ": File too large")) << r.output;
-  EXPECT_EQ(Read("step.params"), "# the old step\n");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"ok.script", "step.params"}));
+TEST_F(RunFiles, RecordedStepsDumpsAndScreenshotsThatCannotBeWrittenLeaveTheOldFileWhole) {
+  struct Case {
+    std::string script; // "FILE" stands for the file written
+    std::string more;
+    int status;
+  };
+  const Case cases[] = {
+      {"choose fillTypeCombo 0\nclick okButton\n", "--record --save-steps FILE", 1},
+      {"dump FILE\nclick cancelButton\n", "", 2},
+      {"screenshot FILE\nclick cancelButton\n", "", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto filled = [&](std::string text) {
+      const std::size_t at = text.find("FILE");
+      return at == std::string::npos ? text : text.replace(at, 4, Out("old"));
+    };
+    Write("old", "the old file\n");
+    Write("script", filled(c.script));
+    Result r = RunHostWithFileLimit(1, "--open '" + Sample("poster.xml") + "' --dialog-script " +
+                                           Quoted(Out("script")) + " " + filled(c.more) + " --menu '" +
+                                           kFinishItem + "'");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_TRUE(Says(r, "cannot write " + Out("old") + ": File too large")) << r.output;
+    EXPECT_EQ(Read("old"), "the old file\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"old", "script"}));
+  }
 }
 
 namespace {
