@@ -77,6 +77,12 @@ const char* kUsage =
     "Each file is written whole: into a new file NAME.XXXXXX beside it, then renamed over it\n"
     "(through a link, the file it names); SIGTERM, SIGINT and SIGHUP remove that file first.\n"
     "\n"
+    "Document files (--open, --save) are read up to 8 GiB; a save that would be larger fails and\n"
+    "keeps the old file. A value outside its range (a colour component or tint outside 0 to 1, a\n"
+    "negative stroke width, miter limit or dash length, a cap or join other than 0 to 2, more than\n"
+    "256 dash lengths), a second artboard or crop box, text outside a raster, or base64 that is\n"
+    "not whole groups of four is refused with its line (see platform/document/README.md).\n"
+    "\n"
     "Exit status: 0 success; 1 a message answered an error or a result could not be written (after\n"
     "a failed run nothing is written); 2 bad usage (also a disabled menu item, a dialog nobody could\n"
     "work, a dialog script that failed); 3 the bundle did not load or start.\n";
