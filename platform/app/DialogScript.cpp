@@ -112,8 +112,8 @@ void SendKey(QWidget* target, Qt::Key key, const QString& text) {
 // that carries it all, as Qt's key compression delivers typing that runs ahead of the program.
 constexpr int kSingleKeys = 1000;
 
-// Whether the command that runs now has run past the watchdog's time; the loops of a command
-// look, as the watchdog's timer cannot reach into a command that does not return to the loop.
+// Whether the command that runs now has run past the watchdog's time. A command's own loops ask,
+// since the watchdog's timer cannot reach into a command that does not return to the event loop.
 bool Overdue();
 
 // Characters as the keyboard sends them: a key code for letters and digits, the text for all.

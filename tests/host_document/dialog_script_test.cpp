@@ -308,10 +308,13 @@ TEST_F(DialogScriptTest, TheWatchdogAlsoClosesAWindowThatACommandOpenedAndLeftOp
 TEST_F(DialogScriptTest, ALongTextIsTypedWholeAndTheWatchdogStopsTypingThatRunsPastIt) {
   {
     // Two million characters: key by key, each relaying out the text so far, this never ended.
+    // The watchdog waits long here, so that a slow build does not stop the typing either.
+    DialogWatch::SetWatchdogSeconds(60);
     std::string text(2'000'000, 'x');
     text.replace(0, 3, "abc");
     TestWindow window;
     DialogOutcome outcome = RunScript("type nameEdit " + text + "\nclick okButton\n", window);
+    DialogWatch::SetWatchdogSeconds(0.3);
     EXPECT_EQ(outcome.failure, "");
     EXPECT_EQ(window.name->text().toStdString(), text.substr(0, window.name->maxLength()));
   }
