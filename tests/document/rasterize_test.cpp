@@ -257,3 +257,54 @@ TEST(Rasterize, ChosenArtIsClippedByEveryClipGroupAroundIt) {
           << c.chosen << ", column " << u;
   }
 }
+
+// Art whose paint cannot reach the area is not drawn, so a rasterization of a small area of a
+// large page costs what that area holds.
+TEST(Rasterize, OnlyArtWhosePaintReachesTheAreaOrTheNextPixelIsDrawn) {
+  auto doc = parseDocument(R"(<edgehost-document version="1">
+    <artboard width="100" height="10"/>
+    <layer title="Art">
+      <path closed="true"><fill><rgb r="1" g="0" b="0"/></fill>
+        <seg x="0" y="0"/><seg x="100" y="0"/><seg x="100" y="10"/><seg x="0" y="10"/></path>
+      <path closed="true"><fill><rgb r="0" g="1" b="0"/></fill>
+        <seg x="50.5" y="0"/><seg x="60" y="0"/><seg x="60" y="10"/><seg x="50.5" y="10"/></path>
+      <path closed="true"><fill><rgb r="0" g="1" b="0"/></fill>
+        <seg x="51.5" y="0"/><seg x="60" y="0"/><seg x="60" y="10"/><seg x="51.5" y="10"/></path>
+      <path><stroke width="4"><rgb r="0" g="0" b="1"/></stroke>
+        <seg x="51.5" y="0"/><seg x="51.5" y="10"/></path>
+      <path hidden="true" closed="true"><fill><rgb r="0" g="0" b="1"/></fill>
+        <seg x="0" y="0"/><seg x="100" y="0"/><seg x="100" y="10"/><seg x="0" y="10"/></path>
+      <group clip="true">
+        <path closed="true" clip-path="true">
+          <seg x="70" y="0"/><seg x="80" y="0"/><seg x="80" y="10"/><seg x="70" y="10"/></path>
+        <path closed="true"><fill><rgb r="0" g="0" b="1"/></fill>
+          <seg x="0" y="0"/><seg x="100" y="0"/><seg x="100" y="10"/><seg x="0" y="10"/></path>
+      </group>
+    </layer>
+  </edgehost-document>)");
+  const std::vector<const Art*> members = Members(*doc->layerAt(0));
+  // The area x 40..50 at 72 ppi: the bar, the box half a pixel past its edge and the stroke, whose
+  // paint reaches past its path, reach it; the box a pixel and a half away, the hidden box and the
+  // clip group that shows x 70..80 do not. At 288 ppi half a point is two pixels.
+  EXPECT_EQ(artReaching(members, Rect{40, 0, 50, 10}, 72), (std::vector<std::size_t>{0, 1, 3}));
+  EXPECT_EQ(artReaching(members, Rect{40, 0, 50, 10}, 288), (std::vector<std::size_t>{0, 3}));
+  EXPECT_TRUE(artReaching(members, Rect{40, 0, 50, std::nan("")}, 72).empty());
+}
+
+// Each pixel of a raster keeps its own opacity, however often its colour comes again.
+TEST(Rasterize, RepeatedColoursOfARasterKeepEachPixelsOwnAlpha) {
+  // Four CMYK pixels with alpha: one colour at full, half and no opacity, then another.
+  auto doc = parseDocument(R"(<edgehost-document version="1" color-model="cmyk">
+    <artboard width="4" height="1"/>
+    <layer title="Art">
+      <raster space="cmyk" bits="40" bounds="0 0 1 4" matrix="1 0 0 1 0 1">ADNmmf8AM2aZgAAzZpkAmZmZmf8=</raster>
+    </layer>
+  </edgehost-document>)");
+  RasterizeOptions o;
+  o.colors = ColorModel::CMYK;
+  RasterContent c = rasterize(*doc, Members(*doc->layerAt(0)), Rect{0, 0, 4, 1}, o);
+  EXPECT_EQ(At(c, 0, 0), (std::vector<int>{0, 51, 102, 153, 255}));
+  EXPECT_EQ(At(c, 1, 0)[4], 128);
+  EXPECT_EQ(At(c, 2, 0)[4], 0);
+  EXPECT_EQ(At(c, 3, 0), (std::vector<int>{153, 153, 153, 153, 255}));
+}

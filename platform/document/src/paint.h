@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "edgehost/document.h"
@@ -22,12 +21,18 @@ using Palette = std::function<std::optional<std::array<double, 3>>(const Color&)
 Palette displayPalette(const Document& document);
 
 // What one rasterization keeps from one band of rows to the next, so that the same work is not
-// done again for each band: the chosen art, where each chosen object paints, and each raster's
-// pixels as a picture converted by the pass's palette (one memo a palette).
+// done again for each band: the chosen art in the order it is painted, where each chosen object
+// paints, and each raster's pixels as a picture converted by the pass's palette (one memo a
+// palette).
 struct ChosenArt {
-  explicit ChosenArt(const std::vector<const Art*>& art);
-  std::unordered_set<const Art*> chosen;
-  std::unordered_set<const Art*> around; // every group that holds chosen art
+  ChosenArt(const Document& document, const std::vector<const Art*>& art);
+  // A chosen object of the document's tree (none inside another chosen one) with the clip members
+  // of the clip groups around it, outermost first.
+  struct Item {
+    const Art* art;
+    std::vector<const Art*> clips;
+  };
+  std::vector<Item> items; // bottom first in the stacking order
   std::unordered_map<const Art*, std::optional<Rect>> painted;
   std::unordered_map<const Art*, QImage> rasters;
 };

@@ -87,10 +87,12 @@ long pixelCount(double extentInPoints, double ppi) {
 }
 
 std::vector<std::size_t> artReaching(const std::vector<const Art*>& chosen, const Rect& area, double ppi) {
+  std::vector<std::size_t> out;
+  for (double v : {area.left, area.bottom, area.right, area.top, ppi})
+    if (!std::isfinite(v)) return out; // no area: nothing reaches it
   const double pixel = 72.0 / ppi;
   const Rect a{std::min(area.left, area.right) - pixel, std::min(area.bottom, area.top) - pixel,
                std::max(area.left, area.right) + pixel, std::max(area.bottom, area.top) + pixel};
-  std::vector<std::size_t> out;
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const std::optional<Rect> r = paintedBounds(*chosen[i]);
     if (r && r->left < a.right && a.left < r->right && r->bottom < a.top && a.bottom < r->top)
@@ -129,7 +131,7 @@ RasterContent rasterize(const Document& document, const std::vector<const Art*>&
   const std::vector<Pass> passes = passesFor(options.colors, document);
   std::vector<const Art*> reaching;
   for (std::size_t i : artReaching(chosen, a, ppi)) reaching.push_back(chosen[i]);
-  std::vector<ChosenArt> memos(passes.size(), ChosenArt(reaching));
+  std::vector<ChosenArt> memos(passes.size(), ChosenArt(document, reaching));
   for (long top = 0; top < rows; top += kBandRows) {
     if (options.progress && !options.progress(top, rows))
       throw RasterizeStopped("the rasterization was stopped");

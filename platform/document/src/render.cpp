@@ -10,9 +10,11 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "edgehost/document_io.h"
@@ -73,24 +75,49 @@ QImage rasterImage(const Art& art, const Palette& palette) {
   int bpp = r.bitsPerPixel;
   int channels = bpp / 8;
   int own = channelsOf(r.colorSpace);
-  // A bitmap's set bits are black, the others white.
-  const Color black = Color::gray(0), white = Color::gray(1);
+  auto opaque = [&palette](const Color& color) {
+    std::array<double, 3> rgb = palette(color).value_or(std::array<double, 3>{1, 1, 1});
+    return qRgb(int(std::lround(rgb[0] * 255)), int(std::lround(rgb[1] * 255)),
+                int(std::lround(rgb[2] * 255)));
+  };
+  if (bpp == 1) {
+    // A bitmap's set bits are black, the others white.
+    const QRgb black = opaque(Color::gray(0)), white = opaque(Color::gray(1));
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = art.pixels.data() + std::size_t(y) * r.byteWidth;
+      QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < w; ++x) out[x] = row[x / 8] & (0x80 >> (x % 8)) ? black : white;
+    }
+    return img;
+  }
+  // A pixel's colour is a function of its colour bytes alone (at most four), so each colour is
+  // converted once: pictures repeat their colours, a stretched strip in long runs.
+  const int colourBytes = std::min(own, channels);
+  std::unordered_map<std::uint32_t, QRgb> converted;
+  constexpr std::size_t kMostColours = 1 << 16; // past this many, the rest are converted as they come
+  std::uint32_t lastKey = 0;
+  QRgb last = 0;
+  bool haveLast = false;
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = art.pixels.data() + std::size_t(y) * r.byteWidth;
     QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < w; ++x) {
-      Color color;
-      int alpha = 255;
-      if (bpp == 1) {
-        color = row[x / 8] & (0x80 >> (x % 8)) ? black : white;
-      } else {
-        const std::uint8_t* p = row + std::size_t(x) * channels;
-        color = pixelColor(own, p, channels);
-        if (channels > own) alpha = p[own];
+      const std::uint8_t* p = row + std::size_t(x) * channels;
+      std::uint32_t key = 0;
+      for (int i = 0; i < colourBytes; ++i) key = key << 8 | p[i];
+      if (!haveLast || key != lastKey) {
+        auto known = converted.find(key);
+        if (known != converted.end()) {
+          last = known->second;
+        } else {
+          last = opaque(pixelColor(own, p, channels));
+          if (converted.size() < kMostColours) converted.emplace(key, last);
+        }
+        lastKey = key;
+        haveLast = true;
       }
-      std::array<double, 3> rgb = palette(color).value_or(std::array<double, 3>{1, 1, 1});
-      out[x] = qRgba(int(std::lround(rgb[0] * 255)), int(std::lround(rgb[1] * 255)),
-                     int(std::lround(rgb[2] * 255)), alpha);
+      const int alpha = channels > own ? p[own] : 255;
+      out[x] = (last & 0x00ffffffu) | (std::uint32_t(alpha) << 24);
     }
   }
   return img;
@@ -108,6 +135,14 @@ void fade(QImage& img, const std::function<double(int x, int y)>& factor) {
       row[x] = qRgba(m(qRed(c)), m(qGreen(c)), m(qBlue(c)), m(qAlpha(c)));
     }
   }
+}
+
+// The member of a clip group that clips the others; null for other art.
+const Art* clipMember(const Art& art) {
+  if (art.clipGroup)
+    for (const auto& k : art.children())
+      if (k->attributes & kAttrClipPath) return k.get();
+  return nullptr;
 }
 
 class Painter {
@@ -130,22 +165,19 @@ class Painter {
 
   // Paints each chosen object under group with what it holds, bottom first in stacking order,
   // clipped by the clip groups it sits in as the whole page would clip it.
-  void paintChosen(const Art& group) {
-    const auto& kids = group.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      const Art& kid = **it;
-      if (memo_->chosen.count(&kid)) {
-        if (reaches(kid)) paint(kid);
-      } else if (!memo_->around.count(&kid)) {
+  // Paints the chosen art that reaches the area, bottom first, each clipped by the clip groups
+  // it sits in as the whole page would clip it.
+  void paintChosen() {
+    for (const ChosenArt::Item& item : memo_->items) {
+      if (!reaches(*item.art)) continue;
+      if (item.clips.empty()) {
+        paint(*item.art);
         continue;
-      } else if (const Art* clip = clipMember(kid)) {
-        p_.save();
-        clipTo(*clip);
-        paintChosen(kid);
-        p_.restore();
-      } else {
-        paintChosen(kid);
       }
+      p_.save();
+      for (const Art* clip : item.clips) clipTo(*clip);
+      paint(*item.art);
+      p_.restore();
     }
   }
 
@@ -229,14 +261,6 @@ class Painter {
     p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p_.drawImage(QRectF(device.left(), device.top(), pixels.width() / k, pixels.height() / k), img);
     p_.restore();
-  }
-
-  // The member of a clip group that clips the others; null for other art.
-  static const Art* clipMember(const Art& art) {
-    if (art.clipGroup)
-      for (const auto& k : art.children())
-        if (k->attributes & kAttrClipPath) return k.get();
-    return nullptr;
   }
 
   // Narrows the painter's clip by the clip member's shape.
@@ -352,15 +376,45 @@ Palette displayPalette(const Document& document) {
   return [&document](const Color& c) { return displayRGB(c, &document); };
 }
 
-ChosenArt::ChosenArt(const std::vector<const Art*>& art) : chosen(art.begin(), art.end()) {
-  for (const Art* a : art)
-    for (const Art* up = a->parent(); up && around.insert(up).second;) up = up->parent();
+ChosenArt::ChosenArt(const Document& document, const std::vector<const Art*>& art) {
+  const std::unordered_set<const Art*> chosen(art.begin(), art.end());
+  std::unordered_map<const Art*, const Art*> clips; // clip group -> its clip member, found once
+  struct Placed {
+    std::vector<std::size_t> where; // the index in each group from the root down
+    Item item;
+  };
+  std::vector<Placed> placed;
+  std::unordered_set<const Art*> seen;
+  for (const Art* a : art) {
+    if (!seen.insert(a).second) continue;
+    Placed p{{}, {a, {}}};
+    bool inside = false;
+    const Art* node = a;
+    for (const Art* up = a->parent(); up; node = up, up = up->parent()) {
+      if (chosen.count(up)) inside = true; // painted with what holds it
+      p.where.push_back(std::size_t(node->indexInParent()));
+      auto known = clips.find(up);
+      if (known == clips.end()) known = clips.emplace(up, clipMember(*up)).first;
+      if (known->second) p.item.clips.push_back(known->second);
+    }
+    if (inside || node != &document.root()) continue; // not drawn on its own, or not in the page
+    std::reverse(p.where.begin(), p.where.end());
+    std::reverse(p.item.clips.begin(), p.item.clips.end());
+    placed.push_back(std::move(p));
+  }
+  // Members run front to back, so the bottom one is the one with the larger index where two
+  // paths part.
+  std::sort(placed.begin(), placed.end(), [](const Placed& x, const Placed& y) {
+    return std::lexicographical_compare(x.where.begin(), x.where.end(), y.where.begin(), y.where.end(),
+                                        std::greater<std::size_t>());
+  });
+  for (Placed& p : placed) items.push_back(std::move(p.item));
 }
 
 void paintChosenArt(QPainter& p, const Document& document, ChosenArt& chosen, const Palette& palette,
                     const Rect& area) {
   Painter painter(p, document, palette, 1, &chosen, &area);
-  painter.paintChosen(document.root());
+  painter.paintChosen();
 }
 
 namespace {
