@@ -4,7 +4,8 @@
 // All are timed in the same iteration; the counters give the finishing's time as a share of the
 // render's ("finish/render") and as a multiple of the loop's ("edge_loop_ratio"), so the figures
 // do not depend on the machine's speed. A second benchmark finishes banners of two lengths in one
-// run: "growth_4x" is the longer one's time over the shorter one's, 4 for a linear cost.
+// run: "growth_4x" is the longer one's time over the shorter one's, 4 for a linear cost. Ratios
+// set the fastest run of each beside each other.
 #include <benchmark/benchmark.h>
 
 #include <QtGlobal>
@@ -133,7 +134,9 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
       edgehost::loadDocument(std::string(EDGELOFT_SAMPLES "/") + sample + ".xml");
   const telvar_el::IllustratorFinishingParameters parameters = StretchedEdge(bleedPoints);
   const std::string png = std::string(EDGELOFT_BENCH_OUT "/") + sample + "-stretched-300ppi.png";
-  double finishing = 0, rendering = 0, looping = 0;
+  double finishing = 0, rendering = 0;
+  // The ratio sets the fastest of each beside each other: a busy machine slows some runs.
+  double fastestFinishing = HUGE_VAL, fastestLoop = HUGE_VAL;
   for (auto _ : state) {
     edgehost::OpenDocument(std::make_unique<edgehost::Document>(*original));
     edgehost::BeginUndoableChanges();
@@ -141,7 +144,8 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
     const Clock::time_point start = Clock::now();
     telvar_el::Execute(parameters, nullptr);
     const Clock::time_point finished = Clock::now();
-    looping += EdgeLoop(*edgehost::CurrentDocument(), kCaptureResolution);
+    for (int k = 0; k < 5; ++k)
+      fastestLoop = std::min(fastestLoop, EdgeLoop(*edgehost::CurrentDocument(), kCaptureResolution));
     const Clock::time_point looped = Clock::now();
     RenderPng(*edgehost::CurrentDocument(), 300, png);
     const Clock::time_point rendered = Clock::now();
@@ -150,6 +154,7 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
       break;
     }
     finishing += Seconds(finished - start);
+    fastestFinishing = std::min(fastestFinishing, Seconds(finished - start));
     rendering += Seconds(rendered - looped);
     state.SetIterationTime(Seconds(finished - start));
   }
@@ -158,7 +163,7 @@ void FinishAndRender(benchmark::State& state, const std::string& sample, double 
   state.counters["finish_s"] = finishing / n;
   state.counters["render300_s"] = rendering / n;
   state.counters["finish/render"] = rendering > 0 ? finishing / rendering : 0;
-  state.counters["edge_loop_ratio"] = looping > 0 ? finishing / looping : 0;
+  state.counters["edge_loop_ratio"] = fastestLoop > 0 ? fastestFinishing / fastestLoop : 0;
 }
 
 // A banner 36 inches high and `inches` long: a background, and a row of triangles along its top
@@ -206,20 +211,20 @@ void LongerEdges(benchmark::State& state) {
     telvar_el::Execute(parameters, nullptr);
     return Seconds(Clock::now() - start);
   };
-  double shortTime = 0, longTime = 0;
+  // The fastest finishing of each length: a busy machine slows some runs.
+  double shortTime = HUGE_VAL, longTime = HUGE_VAL;
   for (auto _ : state) {
     const double s = finish(shorter), l = finish(longer);
     if (!session.host.alerts().empty()) {
       state.SkipWithError(session.host.alerts().front().c_str());
       break;
     }
-    shortTime += s;
-    longTime += l;
+    shortTime = std::min(shortTime, s);
+    longTime = std::min(longTime, l);
     state.SetIterationTime(s + l);
   }
-  const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["finish500in_s"] = shortTime / n;
-  state.counters["finish2000in_s"] = longTime / n;
+  state.counters["finish500in_s"] = shortTime;
+  state.counters["finish2000in_s"] = longTime;
   state.counters["growth_4x"] = shortTime > 0 ? longTime / shortTime : 0;
 }
 
@@ -234,6 +239,6 @@ BENCHMARK_CAPTURE(FinishAndRender, banner, "banner", 36.0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-BENCHMARK(LongerEdges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LongerEdges)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -418,6 +418,13 @@ ASBoolean RasterizeProgressProc(long current, long total) {
   return 0;
 }
 
+// Where the art paints, as the host measures it.
+AIRealRect BoundsOf(AIArtHandle art) {
+  AIRealRect bounds{};
+  TELVAR_AI_CALL(sAIArt->GetArtBounds(art, &bounds));
+  return bounds;
+}
+
 // Appends every art object of the source set to the destination set.
 void AddToArtSet(AIArtSet source, AIArtSet destination) {
   int32_t count = 0;
@@ -431,7 +438,7 @@ void AddToArtSet(AIArtSet source, AIArtSet destination) {
 
 // The art of every visible top-level layer, the finishing layers of this run and of earlier runs
 // included: strips made before in this run reach into the later strips' ends and so fill the
-// bleed corners. The tile rectangle limits what is drawn, so nothing is filtered by position.
+// bleed corners.
 void CollectVisibleArt(AIArtSet collected) {
   ForEachVisibleLayer([&](AILayerHandle layer) {
     telvar_el::ScopedArtSet layerArt;
@@ -439,6 +446,33 @@ void CollectVisibleArt(AIArtSet collected) {
     AddToArtSet(layerArt.get(), collected);
     layerArt.Dispose();
   });
+}
+
+// The collected art with where each object paints, read once for all tiles of a piece.
+struct CollectedArt {
+  std::vector<AIArtHandle> art;
+  std::vector<telvar_el::tiles::RealRect> bounds;
+};
+CollectedArt WithBounds(AIArtSet collected) {
+  CollectedArt out;
+  int32_t count = 0;
+  TELVAR_AI_CALL(sAIArtSet->CountArtSet(collected, &count));
+  for (int32_t i = 0; i < count; ++i) {
+    AIArtHandle art = nullptr;
+    TELVAR_AI_CALL(sAIArtSet->IndexArtSet(collected, i, &art));
+    const AIRealRect b = BoundsOf(art);
+    out.art.push_back(art);
+    out.bounds.push_back(telvar_el::tiles::RealRect{b.left, b.top, b.right, b.bottom});
+  }
+  return out;
+}
+
+// The collected art that can reach the tile, in a set of its own: a long edge's tiles each draw
+// their own few objects, not the whole page.
+void FillTileArtSet(AIArtSet set, const CollectedArt& collected, const telvar_el::tiles::RealRect& tile,
+                    double resolution) {
+  for (std::size_t i : telvar_el::tiles::ArtReachingTile(collected.bounds, tile, resolution))
+    TELVAR_AI_CALL(sAIArtSet->AddArtToArtSet(set, collected.art[i]));
 }
 
 // The raster type to rasterize with and its channel count (alpha included), by the document's
@@ -614,6 +648,7 @@ void IllustratorArtCreator::CreateRenderedArt(const telvar_fl::RenderedArt& art,
 
   ScopedArtSet collected;
   CollectVisibleArt(collected.get());
+  const CollectedArt collectedArt = WithBounds(collected.get());
 
   int16_t colorModel = 0;
   TELVAR_AI_CALL(sAIDocument->GetDocumentColorModel(&colorModel));
@@ -636,9 +671,14 @@ void IllustratorArtCreator::CreateRenderedArt(const telvar_fl::RenderedArt& art,
   for (std::size_t i = 0; i < walk.size(); ++i) {
     TemporaryArt tile;
     {
-      const tiles::Share share = tiles::ProgressShare(capture, walk[i]);
-      telvar_fl::ScopedProgressCallback tileProgress(share.start, share.end, progress);
-      RasterizeTile(collected.get(), settings, walk[i], &tileProgress, tile);
+      ScopedArtSet tileArt;
+      FillTileArtSet(tileArt.get(), collectedArt, walk[i], resolution);
+      {
+        const tiles::Share share = tiles::ProgressShare(capture, walk[i]);
+        telvar_fl::ScopedProgressCallback tileProgress(share.start, share.end, progress);
+        RasterizeTile(tileArt.get(), settings, walk[i], &tileProgress, tile);
+      }
+      tileArt.Dispose();
     }
     AIRasterRecord record{};
     TELVAR_AI_CALL(sAIRaster->GetRasterInfo(tile.get(), &record));
@@ -689,12 +729,6 @@ AIArtType TypeOf(AIArtHandle art) {
   AIArtType type = 0;
   TELVAR_AI_CALL(sAIArt->GetArtType(art, &type));
   return type;
-}
-
-AIRealRect BoundsOf(AIArtHandle art) {
-  AIRealRect bounds{};
-  TELVAR_AI_CALL(sAIArt->GetArtBounds(art, &bounds));
-  return bounds;
 }
 
 bool HasAttributes(AIArtHandle art, int32_t mask) {

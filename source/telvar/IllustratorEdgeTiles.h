@@ -92,6 +92,23 @@ inline std::vector<RealRect> TileWalk(const RealRect& capture, float side) {
   return tiles;
 }
 
+// The art a tile's rasterization can show, by where each object paints (the host's art bounds):
+// the indices, in order, of the bounds that overlap the tile grown by a pixel at the resolution,
+// as the host's raster may reach up to a pixel past the tile's edges. Everything else would only
+// cost the host time, for every tile of a long edge.
+inline std::vector<std::size_t> ArtReachingTile(const std::vector<RealRect>& bounds, const RealRect& tile,
+                                                double resolution) {
+  const float pixel = static_cast<float>(72.0 / resolution);
+  const RealRect grown{tile.left - pixel, tile.top + pixel, tile.right + pixel, tile.bottom - pixel};
+  std::vector<std::size_t> reaching;
+  for (std::size_t i = 0; i < bounds.size(); ++i) {
+    const RealRect& b = bounds[i];
+    if (b.left < grown.right && grown.left < b.right && b.bottom < grown.top && grown.bottom < b.top)
+      reaching.push_back(i);
+  }
+  return reaching;
+}
+
 // The part of the piece's progress that a tile reports into: its share of the capture's width.
 // Every tile of a tall capture spans the whole width and so reports into the whole range.
 struct Share {

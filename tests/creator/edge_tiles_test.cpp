@@ -277,3 +277,23 @@ TEST(EdgeTiles, EachTileReportsIntoItsShareOfTheCapturesWidth) {
 }
 
 } // namespace
+
+// A tile's rasterization is given only the art that can paint in it: whatever overlaps the tile
+// grown by the pixel the host's raster may reach past it. A quarter point is a pixel at 288 ppi.
+TEST(EdgeTiles, ATileTakesOnlyTheArtThatReachesItOrTheNextPixel) {
+  const RealRect tile{100, 50, 475, 49.75};
+  const std::vector<RealRect> bounds = {
+      {0, 1000, 2000, 0},        // 0: the background, over everything
+      {200, 60, 210, 40},        // 1: inside
+      {475.2f, 50, 480, 49.75},  // 2: within the pixel past the right edge
+      {475.3f, 50, 480, 49.75},  // 3: past it
+      {0, 80, 99.8f, 50.1f},     // 4: within a pixel of the top-left corner
+      {0, 80, 99.7f, 50.1f},     // 5: a hair further to the left
+      {300, 49.6f, 310, 49.55f}, // 6: within the pixel below
+      {300, 49.45f, 310, 49.4f}, // 7: further below
+      {0, 0, 0, 0},              // 8: art with nothing in it, away from the origin
+      {100, 50, 475, 49.75},     // 9: the tile itself
+  };
+  EXPECT_EQ(ArtReachingTile(bounds, tile, kResolution), (std::vector<std::size_t>{0, 1, 2, 4, 6, 9}));
+  EXPECT_TRUE(ArtReachingTile({}, tile, kResolution).empty());
+}

@@ -377,6 +377,43 @@ TEST_F(StretchedEdge, AWideCaptureWithAFractionalLeftEdgeFillsItsStripFromTheFir
   for (int u : {3000, 3999}) EXPECT_EQ(StripPixel(strips[0], u), (Rgba{0, 0, 255, 255})) << u;
 }
 
+// A host that records how many objects each rasterization is given, then rasterizes as the
+// stand-in does.
+AIRasterizeSuite* gCountedRasterize = nullptr;
+std::vector<int32_t> gMembersPerRasterization;
+AIErr RasterizeCountingMembers(AIArtSet set, const AIRasterizeSettings* settings, const AIRealRect* bounds,
+                               AIPaintOrder placement, AIArtHandle reference, AIArtHandle* raster,
+                               AIRasterizeProgressProc progress) {
+  int32_t count = -1;
+  sAIArtSet->CountArtSet(set, &count);
+  gMembersPerRasterization.push_back(count);
+  return gCountedRasterize->Rasterize(set, settings, bounds, placement, reference, raster, progress);
+}
+
+TEST_F(StretchedEdge, EachTileIsRasterizedWithOnlyTheArtThatReachesIt) {
+  // Four tiles of 375 points; a background under all of them and a small box in each.
+  Document doc = Bands(1600, 10, {}, false);
+  for (double x : {100.0, 500.0, 900.0, 1300.0}) AddBox(doc, {x, 0, x + 20, 10}, Color::rgb(0, 0, 0));
+  Open(doc);
+  AIRasterizeSuite counting = *sAIRasterize;
+  gCountedRasterize = sAIRasterize;
+  gMembersPerRasterization.clear();
+  counting.Rasterize = RasterizeCountingMembers;
+  sAIRasterize = &counting;
+  const telvar_el::IllustratorArtCreator creator;
+  TestProgress progress;
+  creator.CreateRenderedArt(
+      telvar_fl::RenderedArt(R(0, 0, 1500, 0.25), R(0, 0, 6000, 36), telvar_fl::Matrix(), 288), &progress);
+  sAIRasterize = gCountedRasterize;
+  EXPECT_EQ(gMembersPerRasterization, (std::vector<int32_t>{2, 2, 2, 2}));
+  const std::vector<const Art*> strips = Strips(Doc());
+  ASSERT_EQ(strips.size(), 1u);
+  for (int u : {0, 399, 480, 1999, 2080, 3599, 3680, 5199, 5280, 5999})
+    EXPECT_EQ(StripPixel(strips[0], u), (Rgba{255, 0, 0, 255})) << u;
+  for (int u : {400, 479, 2000, 3600, 5200}) EXPECT_EQ(StripPixel(strips[0], u), (Rgba{0, 0, 0, 255})) << u;
+  EXPECT_EQ(host.liveCount("artSet"), 0u);
+}
+
 TEST_F(StretchedEdge, ARenderBoxOfTenAndAHalfPixelsGivesTenWhoseMatrixMakesUpTheHalf) {
   Open(Bands(10, 10, {}, true));
   const telvar_el::IllustratorArtCreator creator;
