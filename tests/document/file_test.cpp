@@ -274,7 +274,7 @@ TEST(DocumentFile, BadFilesAreRefusedWithAReason) {
 }
 
 TEST(DocumentFile, ALongBadValueIsQuotedInPart) {
-  // libxml2 refuses attribute values from ten million bytes on by itself.
+  // A value of a million digits comes back as its first few, with its size.
   const std::string digits(1'000'000, '7');
   const std::string head = "<edgehost-document version=\"1\"><artboard width=\"10\" height=\"10\"/>";
   for (const std::string& body :
