@@ -258,12 +258,13 @@ pid_t StartHost(const std::vector<std::string>& args) {
 } // namespace
 
 TEST_F(RunFiles, ASignalMidSaveLeavesNoTemporaryFileAndEndsTheProcessAsTheSignalWould) {
-  // Large enough that the save is under way for a while after its temporary file appears.
+  // An image of six million pixels: read at once, and long enough in the writing to be seen.
   {
     std::ofstream big(Out("big.xml"));
-    big << "<edgehost-document version=\"1\"><artboard width=\"612\" height=\"792\"/><layer title=\"L\">\n";
-    for (int i = 0; i < 400000; ++i) big << "<path><seg x=\"1\" y=\"2\"/><seg x=\"3\" y=\"4\"/></path>\n";
-    big << "</layer></edgehost-document>\n";
+    big << "<edgehost-document version=\"1\"><artboard width=\"612\" height=\"792\"/><layer title=\"L\">"
+        << "<raster space=\"rgb\" bits=\"24\" bounds=\"0 0 2000 3000\" matrix=\"0.2 0 0 0.2 0 700\">";
+    for (int i = 0; i < 2000 * 3000; ++i) big << "YWJj"; // the pixel "abc"
+    big << "</raster></layer></edgehost-document>\n";
   }
   auto temporaryShown = [this] {
     for (const auto& entry : fs::directory_iterator(dir_))
