@@ -261,8 +261,8 @@ std::vector<std::string> chunkTypes(const QByteArray& png) {
 // The PNG bytes read back through Qt's reader to the same pixels, RGB exactly when the picture is
 // opaque everywhere: single pixels, rows and columns, rows of a length that is no round number,
 // pictures that turn out not to be opaque at their first or only at their last pixel, one wholly
-// transparent (its colours kept, as PNG's alpha is straight), pictures in other formats, and noise
-// that fills several compressed chunks.
+// transparent (its colours kept, as PNG's alpha is straight), pictures in other formats, noise
+// that fills several compressed chunks, and pictures deflated in bands joined into one stream.
 TEST_F(Render, EncodedPngReadsBackToTheSamePixels) {
   const auto opaqueBut = [](int w, int h, int atX, int atY) {
     return pictureOf(w, h, QImage::Format_ARGB32, [=](int x, int y) {
@@ -291,6 +291,13 @@ TEST_F(Render, EncodedPngReadsBackToTheSamePixels) {
       {"three bytes a pixel", noise(31, 17, true, QImage::Format_RGB888), false},
       {"opaque noise", noise(700, 500, true), false},
       {"translucent noise", noise(600, 500, false), true},
+      // Large enough to be deflated in bands, and of a height the bands do not divide evenly.
+      {"opaque noise in bands", noise(1100, 1001, true), false},
+      {"translucent noise in bands", noise(1100, 1001, false), true},
+      {"one colour in bands",
+       pictureOf(1100, 1001, QImage::Format_ARGB32, [](int, int) { return qRgb(9, 99, 199); }), false},
+      {"opaque in bands but its last pixel", opaqueBut(1100, 1001, 1099, 1000), true},
+      {"opaque in bands but its first pixel", opaqueBut(1100, 1001, 0, 0), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,10 @@
 // PNG files of rendered pictures, made for a person to look at. Every row is filtered by the row
 // above it ("up"): drawn art and its smoothed edges repeat down the rows more than along them, so
 // that one subtraction a byte leaves rows that deflate smaller than those of libpng's choice among
-// the five filters. The rows are then deflated all at once at libdeflate's middle level, which on
-// them is quicker than zlib's fastest level and compresses better than its default.
-#include <libdeflate.h>
+// the five filters. The rows are deflated at zlib's default level in bands on a few threads, each
+// band a deflate stream of its own that ends on a byte boundary, so that the bands one after
+// another are the one stream PNG has (as pigz does); each band holds one row at a time.
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +12,8 @@
 #include <cstring>
 #include <future>
 #include <limits>
-#include <memory>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,6 +27,9 @@ namespace {
 constexpr int kLevel = 6;
 // PNG readers take chunks up to 2^31 - 1 bytes; smaller ones keep any reader's buffers small.
 constexpr std::size_t kChunkData = std::size_t(1) << 20;
+// A band costs a thread and its start of an empty window; below this it is not worth one.
+constexpr long long kPixelsPerBand = 1 << 18;
+constexpr unsigned kMostBands = 4;
 
 void putBigEndian(unsigned char* to, std::uint32_t v) {
   to[0] = static_cast<unsigned char>(v >> 24);
@@ -40,13 +44,13 @@ void chunk(QByteArray& out, const char* type, const unsigned char* data, std::si
   putBigEndian(head, std::uint32_t(size));
   std::memcpy(head + 4, type, 4);
   out.append(reinterpret_cast<const char*>(head), 8);
-  std::uint32_t crc = std::uint32_t(libdeflate_crc32(0, head + 4, 4));
+  uLong crc = crc32(crc32(0, nullptr, 0), head + 4, 4);
   if (size > 0) {
     out.append(reinterpret_cast<const char*>(data), int(size));
-    crc = std::uint32_t(libdeflate_crc32(crc, data, size));
+    crc = crc32(crc, data, uInt(size));
   }
   unsigned char tail[4];
-  putBigEndian(tail, crc);
+  putBigEndian(tail, std::uint32_t(crc));
   out.append(reinterpret_cast<const char*>(tail), 4);
 }
 
@@ -56,25 +60,56 @@ inline std::uint32_t byteDifferences(std::uint32_t a, std::uint32_t b) {
   return ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
 }
 
-// Rows [from, to) of the ARGB words into `out` as PNG's "up" rows of red, green, blue (and alpha
-// when kAlpha) bytes, each after its filter byte; `above` is the row before `from`. Without alpha
-// it stops at the first row that is not opaque everywhere, raises `translucent` and answers false,
-// so that the opacity test is the filtering pass itself: a picture over a page is read once.
+struct Deflater {
+  z_stream z{};
+  bool open = false;
+  ~Deflater() {
+    if (open) deflateEnd(&z);
+  }
+};
+
+// A band's deflated rows, and the Adler-32 sum and length of its rows before deflating.
+struct Band {
+  std::string deflated;
+  uLong adler = adler32(0, nullptr, 0);
+  std::size_t bytes = 0;
+};
+
+// Rows [from, to) of the ARGB words as PNG's "up" rows of red, green, blue (and alpha when
+// kAlpha) bytes, each after its filter byte, deflated into `band`: the last band ends the deflate
+// stream, any other ends on a sync flush, byte-aligned. Without alpha it stops at the first row
+// that is not opaque everywhere, raises `translucent` and answers false, so that the opacity test
+// is the filtering pass itself: a picture over a page is read once.
 template <bool kAlpha>
-bool filterBand(const QImage& argb, int from, int to, const QRgb* above, unsigned char* out,
-                std::atomic<bool>& translucent) {
+bool deflateBand(const QImage& argb, int from, int to, bool last, Band& band,
+                 std::atomic<bool>& translucent) {
   const int width = argb.width();
+  const std::size_t rowBytes = std::size_t(width) * (kAlpha ? 4 : 3) + 1;
+  std::vector<unsigned char> row(rowBytes);
+  std::vector<QRgb> zeros; // PNG's row above the first
+  const QRgb* above = nullptr;
+  if (from == 0) {
+    zeros.assign(std::size_t(width), 0);
+    above = zeros.data();
+  } else {
+    above = reinterpret_cast<const QRgb*>(argb.constScanLine(from - 1));
+  }
+  Deflater d;
+  if (deflateInit2(&d.z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  d.open = true;
+  unsigned char deflated[1 << 16];
   for (int y = from; y < to; ++y) {
     if (!kAlpha && translucent.load(std::memory_order_relaxed)) return false;
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    unsigned char* out = row.data();
     *out++ = 2;
     std::uint32_t alphas = 0xffffffffu;
     for (int x = 0; x < width; ++x, out += kAlpha ? 4 : 3) {
-      const std::uint32_t d = byteDifferences(line[x], above[x]);
-      out[0] = static_cast<unsigned char>(d >> 16);
-      out[1] = static_cast<unsigned char>(d >> 8);
-      out[2] = static_cast<unsigned char>(d);
-      if (kAlpha) out[3] = static_cast<unsigned char>(d >> 24);
+      const std::uint32_t diff = byteDifferences(line[x], above[x]);
+      out[0] = static_cast<unsigned char>(diff >> 16);
+      out[1] = static_cast<unsigned char>(diff >> 8);
+      out[2] = static_cast<unsigned char>(diff);
+      if (kAlpha) out[3] = static_cast<unsigned char>(diff >> 24);
       alphas &= line[x];
     }
     if (!kAlpha && (alphas >> 24) != 0xffu) {
@@ -82,46 +117,65 @@ bool filterBand(const QImage& argb, int from, int to, const QRgb* above, unsigne
       return false;
     }
     above = line;
+    band.adler = adler32(band.adler, row.data(), uInt(rowBytes));
+    band.bytes += rowBytes;
+    d.z.next_in = row.data();
+    d.z.avail_in = uInt(rowBytes);
+    const int mode = y + 1 < to ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+    do {
+      d.z.next_out = deflated;
+      d.z.avail_out = sizeof deflated;
+      if (deflate(&d.z, mode) == Z_STREAM_ERROR) throw RenderError("the picture could not be compressed");
+      band.deflated.append(reinterpret_cast<const char*>(deflated), sizeof deflated - d.z.avail_out);
+    } while (d.z.avail_out == 0);
   }
   return true;
 }
 
-// Every row, as filterBand has it, in bands of a million pixels or more on up to four threads: the
-// pass mostly waits on memory, for the picture's words and the rows' fresh pages, and threads wait
-// for it together.
+// The zlib stream of every row, as deflateBand has them, in bands of rows on up to four threads:
+// one thread alone deflates about three times as fast as Qt's writer. Answers false, with nothing
+// in `stream`, when the picture is not opaque everywhere and kAlpha is false.
 template <bool kAlpha>
-bool filterRows(const QImage& argb, unsigned char* rows) {
-  const int width = argb.width(), height = argb.height();
-  const std::size_t rowBytes = std::size_t(width) * (kAlpha ? 4 : 3) + 1;
-  const std::vector<QRgb> zeros(std::size_t(width), 0); // PNG's row above the first
-  const long long pixels = (long long)width * height;
-  const int threads = int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-  const int bands = int(std::clamp<long long>(pixels / 1'000'000, 1, std::min(threads, height)));
+bool deflateRows(const QImage& argb, std::string& stream) {
+  const int height = argb.height();
+  const long long pixels = (long long)argb.width() * height;
+  const unsigned cores = std::max(1u, std::min(kMostBands, std::thread::hardware_concurrency()));
+  const int count =
+      int(std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min<long long>(cores, height)));
+  std::vector<Band> bands(std::size_t(count), Band{});
   std::atomic<bool> translucent{false};
-  auto band = [&](int i) {
-    const int from = int((long long)height * i / bands), to = int((long long)height * (i + 1) / bands);
-    const QRgb* above =
-        from == 0 ? zeros.data() : reinterpret_cast<const QRgb*>(argb.constScanLine(from - 1));
-    return filterBand<kAlpha>(argb, from, to, above, rows + std::size_t(from) * rowBytes, translucent);
+  auto run = [&](int i) {
+    const int from = int((long long)height * i / count), to = int((long long)height * (i + 1) / count);
+    return deflateBand<kAlpha>(argb, from, to, i + 1 == count, bands[std::size_t(i)], translucent);
   };
-  std::vector<std::future<bool>> others; // each waits for its thread when it goes
-  std::vector<int> here{0};
-  for (int i = 1; i < bands; ++i) {
-    try {
-      others.push_back(std::async(std::launch::async, band, i));
-    } catch (const std::system_error&) {
-      here.push_back(i); // no thread to be had: this one does it
-    }
-  }
   bool whole = true;
-  for (int i : here) whole = band(i) && whole;
-  for (std::future<bool>& f : others) whole = f.get() && whole;
-  return whole;
-}
+  {
+    std::vector<std::future<bool>> others; // each waits for its thread when it goes
+    std::vector<int> here{0};
+    for (int i = 1; i < count; ++i) {
+      try {
+        others.push_back(std::async(std::launch::async, run, i));
+      } catch (const std::system_error&) {
+        here.push_back(i); // no thread to be had: this one does it
+      }
+    }
+    for (int i : here) whole = run(i) && whole;
+    for (std::future<bool>& f : others) whole = f.get() && whole;
+  }
+  if (!whole) return false;
 
-struct CompressorFree {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
+  // zlib's header for a 32 KiB window at the default level, the bands, and the sum of them all.
+  stream.assign("\x78\x9c", 2);
+  uLong adler = adler32(0, nullptr, 0);
+  for (const Band& band : bands) {
+    stream += band.deflated;
+    adler = adler32_combine(adler, band.adler, z_off_t(band.bytes));
+  }
+  unsigned char sum[4];
+  putBigEndian(sum, std::uint32_t(adler));
+  stream.append(reinterpret_cast<const char*>(sum), 4);
+  return true;
+}
 
 } // namespace
 
@@ -132,45 +186,28 @@ QByteArray encodePng(const QImage& image) {
   const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
                           ? image
                           : image.convertToFormat(QImage::Format_ARGB32);
-  const std::size_t width = std::size_t(argb.width()), height = std::size_t(argb.height());
-  // Left as they come: every byte is written before it is read.
-  std::size_t rowsSize = (width * 3 + 1) * height;
-  std::unique_ptr<unsigned char[]> rows(new unsigned char[rowsSize]);
-  const bool opaque = filterRows<false>(argb, rows.get());
-  if (!opaque) {
-    rows.reset();
-    rowsSize = (width * 4 + 1) * height;
-    rows.reset(new unsigned char[rowsSize]);
-    filterRows<true>(argb, rows.get());
-  }
+  std::string stream;
+  const bool opaque = deflateRows<false>(argb, stream);
+  if (!opaque) deflateRows<true>(argb, stream);
 
-  const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
-      libdeflate_alloc_compressor(kLevel));
-  if (!compressor) throw std::bad_alloc();
-  const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rowsSize);
-  const std::unique_ptr<unsigned char[]> deflated(new unsigned char[bound]);
-  const std::size_t deflatedSize =
-      libdeflate_zlib_compress(compressor.get(), rows.get(), rowsSize, deflated.get(), bound);
-  if (deflatedSize == 0) throw RenderError("the picture could not be compressed");
-  rows.reset();
-
-  const std::size_t chunks = (deflatedSize + kChunkData - 1) / kChunkData;
-  const std::size_t fileSize = 8 + 25 + chunks * 12 + deflatedSize + 12;
+  const std::size_t chunks = (stream.size() + kChunkData - 1) / kChunkData;
+  const std::size_t fileSize = 8 + 25 + chunks * 12 + stream.size() + 12;
   if (fileSize > std::size_t(std::numeric_limits<int>::max()))
     throw RenderError("the picture is too large for one PNG file");
   QByteArray out;
   out.reserve(int(fileSize));
   out.append("\x89PNG\r\n\x1a\n", 8);
   unsigned char header[13];
-  putBigEndian(header, std::uint32_t(width));
-  putBigEndian(header + 4, std::uint32_t(height));
+  putBigEndian(header, std::uint32_t(argb.width()));
+  putBigEndian(header + 4, std::uint32_t(argb.height()));
   header[8] = 8;               // bits a channel
   header[9] = opaque ? 2 : 6;  // RGB or RGBA
   header[10] = header[11] = 0; // deflate, the five filters
   header[12] = 0;              // no interlace
   chunk(out, "IHDR", header, sizeof header);
-  for (std::size_t at = 0; at < deflatedSize; at += kChunkData)
-    chunk(out, "IDAT", deflated.get() + at, std::min(kChunkData, deflatedSize - at));
+  const auto* data = reinterpret_cast<const unsigned char*>(stream.data());
+  for (std::size_t at = 0; at < stream.size(); at += kChunkData)
+    chunk(out, "IDAT", data + at, std::min(kChunkData, stream.size() - at));
   chunk(out, "IEND", nullptr, 0);
   return out;
 }

@@ -27,8 +27,8 @@ struct RenderOptions {
 // groups clip to their clip path, CMYK is shown by a naive conversion.
 QImage renderImage(const Document& document, const RenderOptions& options = {});
 // The picture as a PNG file's bytes, 8 bits a channel, RGB when it is opaque everywhere, else
-// RGBA; for drawn art no larger than Qt's writer makes, and several times faster. Holds the
-// filtered rows, about the picture's own size, while it compresses them.
+// RGBA; for drawn art no larger than Qt's writer makes, and several times faster, deflated in
+// bands of rows on up to four threads.
 QByteArray encodePng(const QImage& image);
 // Writes as replaceFile does (document_io.h); answers the picture's size in pixels.
 QSize renderPng(const Document& document, const std::string& path, const RenderOptions& options = {});
