@@ -209,13 +209,51 @@ TEST_F(RasterizeSuite, TooLargeEmptyAndStaleRequestsAreRefusedWithClearCodes) {
 }
 
 TEST_F(RasterizeSuite, ArtRemovedByTheProgressProcedureStopsTheWorkAsStale) {
+  // A 4 x 400 pt page (two bands of rows at 72 ppi) with a clip group: a path over x 2..4 clips
+  // a red bar over x 0..4.
+  const char* clipped = R"(<edgehost-document version="1">
+    <artboard width="4" height="400"/>
+    <layer title="Art">
+      <group clip="true">
+        <path closed="true" clip-path="true">
+          <seg x="2" y="0"/><seg x="4" y="0"/><seg x="4" y="400"/><seg x="2" y="400"/></path>
+        <path closed="true"><fill><rgb r="1" g="0" b="0"/></fill>
+          <seg x="0" y="0"/><seg x="4" y="0"/><seg x="4" y="400"/><seg x="0" y="400"/></path>
+      </group>
+    </layer>
+  </edgehost-document>)";
+  struct Case {
+    const char* what;
+    const char* page;        // null: the fixture's page, rasterized with its whole layer
+    std::vector<int> chosen; // with a page of its own: the one object rasterized, by indices
+    std::vector<int> gone;   // from the layer down; the object the procedure removes
+    AIRealRect area;
+  };
+  const Case cases[] = {
+      {"a member of the set", nullptr, {}, {1}, {0, 2, 4, 0}},
+      {"the clip path of a clip group the member sits in", clipped, {0, 1}, {0, 0}, {0, 400, 4, 0}},
+  };
+  auto at = [](const std::vector<int>& path) {
+    const Art* art = CurrentDocument()->layerAt(0);
+    for (int i : path) art = art->children()[std::size_t(i)].get();
+    return ArtHandle(art);
+  };
   gArt = art_;
-  ASSERT_EQ(sets_->IndexArtSet(set_, 1, &gRemove), kNoErr); // the red bar
-  std::size_t objects = CurrentDocument()->objectCount();
-  AIArtHandle made = nullptr;
-  EXPECT_EQ(Run(kRasterizeARGB, 72, AIRealRect{0, 2, 4, 0}, &made, RemovesArt), kStaleHandleErr);
-  EXPECT_EQ(made, nullptr);
-  EXPECT_EQ(CurrentDocument()->objectCount(), objects - 1); // the bar went, and nothing was made
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.page) {
+      ASSERT_EQ(sets_->DisposeArtSet(&set_), kNoErr);
+      OpenDocument(parseDocument(c.page));
+      ASSERT_EQ(sets_->NewArtSet(&set_), kNoErr);
+      ASSERT_EQ(sets_->AddArtToArtSet(set_, at(c.chosen)), kNoErr);
+    }
+    gRemove = at(c.gone);
+    std::size_t objects = CurrentDocument()->objectCount();
+    AIArtHandle made = nullptr;
+    EXPECT_EQ(Run(kRasterizeARGB, 72, c.area, &made, RemovesArt), kStaleHandleErr);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(CurrentDocument()->objectCount(), objects - 1); // the art went, and nothing was made
+  }
 }
 
 } // namespace

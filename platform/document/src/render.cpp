@@ -411,6 +411,18 @@ ChosenArt::ChosenArt(const Document& document, const std::vector<const Art*>& ar
   for (Placed& p : placed) items.push_back(std::move(p.item));
 }
 
+std::vector<const Art*> artReliedOn(const std::vector<const Art*>& chosen) {
+  std::vector<const Art*> out;
+  std::unordered_set<const Art*> seen;
+  for (const Art* a : chosen)
+    for (const Art* up = a->parent(); up && up->parent(); up = up->parent()) {
+      if (!seen.insert(up).second) break; // what holds it was taken with an earlier object
+      out.push_back(up);
+      if (const Art* clip = clipMember(*up)) out.push_back(clip);
+    }
+  return out;
+}
+
 void paintChosenArt(QPainter& p, const Document& document, ChosenArt& chosen, const Palette& palette,
                     const Rect& area) {
   Painter painter(p, document, palette, 1, &chosen, &area);

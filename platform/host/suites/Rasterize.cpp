@@ -58,12 +58,18 @@ AIErr Rasterize(AIArtSet set, const AIRasterizeSettings* settings, const AIRealR
   Art* ref;
   if (AIErr e = PlacementReference(reference, paintOrder, ref)) return e;
   // The progress procedure is plug-in code that may change the document: the work stops when
-  // anything it draws has gone.
+  // anything it draws or relies on (the groups around the art, their clip members) has gone.
+  std::vector<const Art*> watched = chosen;
+  if (progress)
+    for (const Art* art : artReliedOn(chosen)) {
+      watched.push_back(art);
+      handles.push_back(ArtHandle(art));
+    }
   bool lost = false;
   auto intact = [&] {
     if (CurrentDocument() != doc) return false;
     for (std::size_t i = 0; i < handles.size(); ++i)
-      if (ArtOf(handles[i]) != chosen[i]) return false;
+      if (ArtOf(handles[i]) != watched[i]) return false;
     return true;
   };
   if (progress)

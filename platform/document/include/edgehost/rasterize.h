@@ -61,4 +61,10 @@ RasterContent rasterize(const Document& document, const std::vector<const Art*>&
 // nothing of the others, so a caller need watch only these.
 std::vector<std::size_t> artReaching(const std::vector<const Art*>& chosen, const Rect& area, double ppi);
 
+// What a rasterization of the chosen art reads besides the art itself: the groups that hold each
+// object (the document's root aside) and the clip members of the clip groups among them. A caller
+// that lets the document change while the work runs must stop it when any of these goes, as when
+// a chosen object goes.
+std::vector<const Art*> artReliedOn(const std::vector<const Art*>& chosen);
+
 } // namespace edgehost
