@@ -4,6 +4,9 @@
 // original picture are left out, where sampling may fall either way.
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -40,8 +43,16 @@ Art* Background(Document& doc) {
   return art;
 }
 
-// An RGB image whose pixel (u, v) has a colour of its own, or one colour a row when `rowsOnly`.
-Art* Image(Document& doc, int columns, int rows, const edgehost::Matrix& matrix, bool rowsOnly = false) {
+using Rgb = std::array<std::uint8_t, 3>;
+
+// A colour of its own for every pixel (u, v) of an image.
+Rgb OwnColour(int u, int v) {
+  return {std::uint8_t(40 + 23 * u + 5 * v), std::uint8_t(200 - 17 * v), std::uint8_t(90 + 61 * u * v)};
+}
+
+// An RGB image whose pixel (u, v) has the colour `colour` gives it.
+Art* Image(Document& doc, int columns, int rows, const edgehost::Matrix& matrix,
+           const std::function<Rgb(int u, int v)>& colour = OwnColour) {
   Art* art = doc.newArt(ArtType::Raster, Placement::InsideTop, doc.layerAt(0));
   edgehost::RasterRecord record;
   record.bottom = rows;
@@ -53,11 +64,8 @@ Art* Image(Document& doc, int columns, int rows, const edgehost::Matrix& matrix,
   art->rasterMatrix = matrix;
   for (int v = 0; v < rows; ++v)
     for (int u = 0; u < columns; ++u) {
-      std::uint8_t* p = &art->pixels[v * record.byteWidth + u * 3];
-      const int w = rowsOnly ? 0 : u;
-      p[0] = std::uint8_t(40 + 23 * w + 5 * v);
-      p[1] = std::uint8_t(200 - 17 * v);
-      p[2] = std::uint8_t(90 + 61 * w * v);
+      const Rgb c = colour(u, v);
+      std::copy(c.begin(), c.end(), &art->pixels[v * record.byteWidth + u * 3]);
     }
   return art;
 }
@@ -70,11 +78,15 @@ Document ImageOffTheGrid() {
   return doc;
 }
 
-// A slanted image with upright, positive scales: each row 4 points left of the one above. It has
-// one colour a row, so that made upright at one pixel per source pixel it is still exact.
+// A slanted image with upright, positive scales: each row 4 points left of the one above. Inside
+// the trim it has one colour a row, so that made upright at one pixel per source pixel it is still
+// exact; its first three columns, which lie left of the trim, are dark, and show through where a
+// band misses the image's mirror.
 Document SlantedImage() {
   Document doc = SmallDocument();
-  Image(doc, 12, 10, {8, 0, 4, 8, -20, 80}, true);
+  Image(doc, 12, 10, {8, 0, 4, 8, -20, 80}, [](int u, int v) {
+    return u < 3 ? Rgb{30, 20, 60} : OwnColour(0, v);
+  });
   return doc;
 }
 
