@@ -182,7 +182,6 @@ TEST_P(BleedFidelity, EveryBleedPixelShowsTheOriginalsPixelItComesFrom) {
   ASSERT_TRUE(host.alerts().empty());
   exact.area.reset();
   const QImage finished = edgehost::renderImage(Doc(), exact);
-  finished.save(QString("/tmp/rs/f-") + c.name + ".png");
   const Rect page = Doc().cropBox.value();
   ASSERT_EQ(finished.width(), int(page.width()));
   ASSERT_EQ(finished.height(), int(page.height()));
