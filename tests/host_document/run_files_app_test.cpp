@@ -138,6 +138,35 @@ TEST_F(RunFiles, ALinkedOutputKeepsItsLinkAndItsFileIsReplacedWhole) {
   }
 }
 
+TEST_F(RunFiles, AnOutputIsTheFileTheSystemFindsUnderItsNameDotDotAfterALinkedFolderToo) {
+  struct Case {
+    std::string option;
+    std::string name;   // in the scratch folder, where l is a link to d/sub
+    std::string made;   // the file written
+    std::string starts; // what it starts with
+  };
+  const Case cases[] = {
+      // ".." after the link is the parent of the folder it leads to, d.
+      {"--save", "l/../y", "d/y", "<?xml"},
+      // A dangling link in the linked folder: its "../x" is read from d/sub.
+      {"--png", "l/dangling", "d/x", "\x89PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(Out("d/sub"));
+    fs::create_symlink("d/sub", Out("l"));
+    fs::create_symlink("../x", Out("d/sub/dangling"));
+    Write("x", "the user's own x");
+    Write("y", "the user's own y");
+    Result r = RunHost("--open " + Quoted(Sample("poster.xml")) + " " + c.option + " " + Quoted(Out(c.name)));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Read(c.made).compare(0, c.starts.size(), c.starts), 0) << Read(c.made);
+    EXPECT_EQ(Read("x"), "the user's own x");
+    EXPECT_EQ(Read("y"), "the user's own y");
+  }
+}
+
 TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBoth) {
   fs::copy_file(Sample("poster.xml"), Out("poster.xml"));
   fs::copy_file(Sample("finishing.params"), Out("finishing.params"));
@@ -147,6 +176,8 @@ TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBo
   Write("shot.script", "screenshot " + Out("finishing.params") + "\nclick cancelButton\n");
   Write("twice.script", "dump " + Out("state") + "\nscreenshot " + Out("./state") + "\n");
   Write("other.script", "click cancelButton\n");
+  fs::create_directories(Out("d/sub"));
+  fs::create_symlink("d/sub", Out("l"));
   const std::string binary = std::string(EDGELOFT_BUNDLE_PATH) + "/Contents/MacOS/Edgeloft";
   const std::string run =
       "--open " + Quoted(Out("poster.xml")) + " --params " + Quoted(Out("finishing.params"));
@@ -163,6 +194,8 @@ TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBo
        "--prefs " + Out("finishing.params") + " would write over the file of --params"},
       {"--save " + Quoted(Out("later.png")) + " --png " + Quoted(Out("dangling")),
        "--save and --png name the same file " + Out("dangling")},
+      {"--save " + Quoted(Out("l/../f.xml")) + " --png " + Quoted(Out("d/f.xml")),
+       "--save and --png name the same file " + Out("d/f.xml")},
       {"--dialog-script " + Quoted(Out("dump.script")),
        "dump (" + Out("dump.script") + ":1) " + Out("poster.xml") + " would write over the file of --open"},
       {"--dialog-script " + Quoted(Out("shot.script")), "screenshot (" + Out("shot.script") + ":1) " +

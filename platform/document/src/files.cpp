@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "edgehost/document_io.h"
 
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 
 // ---- names ----
 
-fs::path absoluteLexical(const std::string& path) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(path, error);
-  return (error ? fs::path(path) : absolute).lexically_normal();
-}
-
-// The real path of a name that exists, "" when it does not.
+// The real path of a name that exists, "" with errno set when it does not.
 std::string realPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
   return real ? std::string(real.get()) : std::string();
@@ -46,6 +41,54 @@ std::string linkText(const std::string& path) {
   if (n <= 0 || std::size_t(n) >= text.size()) return std::string();
   text.resize(std::size_t(n));
   return text;
+}
+
+// As many links as the system follows in one name.
+constexpr int kMostLinkHops = 40;
+
+std::string absoluteName(const std::string& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  return error ? path : absolute.string();
+}
+
+struct Resolved {
+  explicit Resolved(std::string path_, int error_ = 0, std::string folder_ = std::string())
+      : path(std::move(path_)), error(error_), folder(std::move(folder_)) {}
+  std::string path;
+  int error;          // why no file can be made under the name, 0 when one can
+  std::string folder; // with ENOENT or ENOTDIR: the folder that is missing or is not a folder
+};
+
+// The file a name stands for, found as the system finds it when it opens the name to write: its
+// folders as given (".." after a linked folder is the linked folder's parent), then the last name,
+// a link there, dangling too, followed from the folder it lies in.
+Resolved resolve(const std::string& name) {
+  std::string path = name.empty() ? std::string(".") : name;
+  for (int hop = 0; hop <= kMostLinkHops; ++hop) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      const std::string real = realPath(path);
+      // A link of the system's own, such as /dev/stdout to a pipe, leads to no path.
+      return Resolved(real.empty() ? absoluteName(path) : real);
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string file = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string realFolder = realPath(folder);
+    if (realFolder.empty()) {
+      const int error = errno;
+      return Resolved(absoluteName(path), error, folder);
+    }
+    if (::stat(realFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return Resolved(absoluteName(path), ENOTDIR, folder);
+    const std::string made = (fs::path(realFolder) / file).string();
+    if (file.empty()) return Resolved(made, EISDIR);
+    const std::string target = linkText(made);
+    if (target.empty()) return Resolved(made);
+    path = target[0] == '/' ? target : (fs::path(realFolder) / target).string();
+  }
+  return Resolved(absoluteName(path), ELOOP);
 }
 
 const char* kindOf(mode_t mode) {
@@ -181,21 +224,7 @@ struct FdOwner {
 } // namespace
 
 std::string resolvedPath(const std::string& name) {
-  std::string path = name.empty() ? std::string(".") : name;
-  // A chain of links, relative ones read from their own folder; a loop ends where it is.
-  for (int hop = 0; hop < 40; ++hop) {
-    const std::string target = linkText(path);
-    if (target.empty()) break;
-    path = target[0] == '/' ? target : (fs::path(path).parent_path() / target).string();
-  }
-  std::string real = realPath(path);
-  if (!real.empty()) return real;
-  // Nothing there yet: the file is made in its folder, which links may lead to.
-  const fs::path lexical = absoluteLexical(path);
-  const fs::path file = lexical.filename();
-  if (file.empty() || file == "." || file == "..") return lexical.string();
-  const std::string folder = realPath(lexical.parent_path().string());
-  return folder.empty() ? lexical.string() : (fs::path(folder) / file).string();
+  return resolve(name).path;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

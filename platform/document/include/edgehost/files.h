@@ -9,9 +9,10 @@
 
 namespace edgehost {
 
-// The file a name stands for, as an absolute path: symbolic links followed, also a dangling one,
-// which stands for the file that writing through it would make. Links in the folders are resolved
-// where the folders exist.
+// The file a name stands for, as an absolute path, found as the system finds it: the folders as
+// given, so that ".." after a linked folder is the parent of the folder it leads to, then symbolic
+// links followed, also a dangling one, which stands for the file that writing through it would
+// make.
 std::string resolvedPath(const std::string& name);
 
 // Whether two names stand for one file: the same file when both exist (hard links too), else the
