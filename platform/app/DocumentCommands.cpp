@@ -471,6 +471,14 @@ void CheckRunFiles(const DocumentOptions& options, const std::vector<NamedPath>&
   inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
   std::vector<NamedPath> outputs{{"--save", options.save}, {"--png", options.png}, {"--pdf", options.pdf}};
   outputs.insert(outputs.end(), moreOutputs.begin(), moreOutputs.end());
+  // Found now, not after a run whose work would then be lost.
+  for (const NamedPath& out : outputs) {
+    try {
+      if (!out.path.empty()) checkWritableName(out.path);
+    } catch (const DocumentFileError& e) {
+      throw std::runtime_error(out.option + ": " + e.what());
+    }
+  }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const NamedPath& out = outputs[i];
     if (out.path.empty()) continue;

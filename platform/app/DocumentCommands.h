@@ -49,7 +49,8 @@ struct NamedPath {
   std::string path;    // empty: not given
   bool folder = false; // an input that is a whole folder (the bundle): every file in it is read
 };
-// Refuses (std::runtime_error, naming both options) a run that would write a file over a file it
+// Refuses (std::runtime_error, naming the option) an output under whose name no file can be
+// written (checkWritableName), and (naming both options) a run that would write a file over a file it
 // reads or over another of the files it writes, each name taken as the file it stands for (links
 // and dangling links followed). The document's options are added to the lists. Two stay allowed:
 // saving the document over the file it was opened from, which is what --save is for, and writing

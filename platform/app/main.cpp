@@ -74,6 +74,7 @@ const char* kUsage =
     "(--open, --params, --prefs, --dialog-script, the bundle) or over another file it writes is\n"
     "refused before it runs (exit status 2), names compared by the file they stand for, links\n"
     "followed; --save may name the file of --open, and --prefs is read and written as one file.\n"
+    "An output in a folder that does not exist, a folder, or a loop of links is refused too.\n"
     "Each file is written whole: into a new file NAME.XXXXXX beside it, then renamed over it\n"
     "(through a link, the file it names); SIGTERM, SIGINT and SIGHUP remove that file first.\n"
     "\n"

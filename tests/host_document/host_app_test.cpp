@@ -74,8 +74,8 @@ TEST_F(HostApp, BadDocumentsAndOptionsAreClearErrors) {
       {"--area 1,2,3", 2, "--area takes LEFT,BOTTOM,RIGHT,TOP"},
       {"--area 5,0,1,1", 2, "--area takes LEFT,BOTTOM,RIGHT,TOP"},
       {"--png '" + Out("x.png") + "'", 2, "no document is open"},
-      {"--open '" + Sample("poster.xml") + "' --png /nonexistent/x.png", 1,
-       "cannot write /nonexistent/x.png"},
+      {"--open '" + Sample("poster.xml") + "' --png /nonexistent/x.png", 2,
+       "--png: cannot write /nonexistent/x.png: the folder /nonexistent does not exist"},
       {"--open '" + Sample("poster.xml") + "' --finish --set bleed=9", 2, "no parameter named \"bleed\""},
   };
   for (const Case& c : cases) {

@@ -230,6 +230,38 @@ TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBo
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
+TEST_F(RunFiles, AnOutputNoFileCanBeWrittenUnderIsRefusedBeforeItRunsNamingItsOption) {
+  fs::create_symlink("loop", Out("loop"));
+  fs::create_directory(Out("folder"));
+  Write("file", "a file, not a folder\n");
+  Write("dump.script", "dump " + Out("missing/state") + "\nclick cancelButton\n");
+  struct Case {
+    std::string options;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--save " + Quoted(Out("loop")),
+       "--save: cannot write " + Out("loop") + ": its symbolic links lead round in a loop"},
+      {"--prefs " + Quoted(Out("missing/prefs")), "--prefs: cannot write " + Out("missing/prefs") +
+                                                      ": the folder " + Out("missing") + " does not exist"},
+      {"--record --save-steps " + Quoted(Out("missing/steps")), "--save-steps: cannot write"},
+      {"--dialog-script " + Quoted(Out("dump.script")),
+       "dump (" + Out("dump.script") + ":1): cannot write " + Out("missing/state")},
+      {"--png " + Quoted(Out("folder")), "--png: cannot write " + Out("folder") + ": it is a folder"},
+      {"--pdf " + Quoted(Out("file/x")),
+       "--pdf: cannot write " + Out("file/x") + ": " + Out("file") + " is not a folder"},
+  };
+  const std::vector<std::string> before = Files();
+  for (const Case& c : cases) {
+    Result r = RunHost("--open " + Quoted(Sample("poster.xml")) + " --finish " + c.options);
+    EXPECT_EQ(r.status, 2) << c.options << "\n" << r.output;
+    EXPECT_TRUE(Says(r, c.says)) << c.options << "\n" << r.output;
+    EXPECT_FALSE(Says(r, "opened")) << r.output;
+  }
+  EXPECT_EQ(Files(), before);
+  EXPECT_TRUE(fs::is_symlink(Out("loop")));
+}
+
 TEST_F(RunFiles, RecordedStepsDumpsAndScreenshotsThatCannotBeWrittenLeaveTheOldFileWhole) {
   struct Case {
     std::string script; // "FILE" stands for the file written

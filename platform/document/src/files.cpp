@@ -91,6 +91,27 @@ Resolved resolve(const std::string& name) {
   return Resolved(absoluteName(path), ELOOP);
 }
 
+// Why no file can be written under a name, "" when one can: nothing is opened.
+std::string whyNotWritable(const Resolved& resolved) {
+  switch (resolved.error) {
+    case 0:
+      break;
+    case ENOENT:
+      return "the folder " + resolved.folder + " does not exist";
+    case ENOTDIR:
+      return resolved.folder + " is not a folder";
+    case ELOOP:
+      return "its symbolic links lead round in a loop (too many levels)";
+    case EISDIR:
+      return "it is a folder";
+    default:
+      return std::strerror(resolved.error);
+  }
+  struct stat st {};
+  if (::stat(resolved.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "it is a folder";
+  return std::string();
+}
+
 const char* kindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
@@ -227,6 +248,11 @@ std::string resolvedPath(const std::string& name) {
   return resolve(name).path;
 }
 
+void checkWritableName(const std::string& name) {
+  const std::string why = whyNotWritable(resolve(name));
+  if (!why.empty()) throw DocumentFileError("cannot write " + name + ": " + why);
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
@@ -271,7 +297,10 @@ void replaceFileWith(const std::string& name, const std::function<void(const Byt
   auto failed = [&name](int error) {
     return DocumentFileError("cannot write " + name + ": " + std::strerror(error));
   };
-  const std::string path = resolvedPath(name);
+  const Resolved resolved = resolve(name);
+  const std::string why = whyNotWritable(resolved);
+  if (!why.empty()) throw DocumentFileError("cannot write " + name + ": " + why);
+  const std::string& path = resolved.path;
   struct stat target {};
   const bool exists = ::stat(path.c_str(), &target) == 0;
   const bool inPlace = exists && !S_ISREG(target.st_mode);

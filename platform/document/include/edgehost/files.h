@@ -15,6 +15,11 @@ namespace edgehost {
 // make.
 std::string resolvedPath(const std::string& name);
 
+// Throws DocumentFileError "cannot write NAME: reason" when no file can be written under the name:
+// its links lead round in a loop, its folder does not exist or is not a folder, or it is a folder.
+// Nothing is opened, so that a pipe is never waited on.
+void checkWritableName(const std::string& name);
+
 // Whether two names stand for one file: the same file when both exist (hard links too), else the
 // same resolved path.
 bool sameFile(const std::string& a, const std::string& b);
@@ -46,8 +51,9 @@ using ByteSink = std::function<void(const char* bytes, std::size_t size)>;
 // and the close checked, and renames it over that file: a full disk, a file size limit, or an
 // exception from produce leaves what was there whole and no partial file. The temporary file is
 // made new under a name of its own ("NAME.XXXXXX", six random characters), never through a link
-// or over a file that exists; it takes the old file's mode, else the usual one. Throws
-// DocumentFileError "cannot write NAME: reason".
+// or over a file that exists; it takes the old file's mode, else the usual one. A name that
+// checkWritableName refuses is refused the same. Throws DocumentFileError "cannot write NAME:
+// reason".
 void replaceFileWith(const std::string& name, const std::function<void(const ByteSink&)>& produce,
                      NonRegularTarget nonRegular = NonRegularTarget::writtenInPlace);
 
