@@ -31,9 +31,21 @@ double advance(double phase, double halfDistance, double length) {
   return std::fmod(phase + std::fmod(2 * std::fmod(halfDistance, length), length), length);
 }
 
-// More whole patterns than this in the picture are drawn as a solid line, as Qt does: they cost
-// time without showing.
+// A pattern shorter than this many device pixels is drawn as a solid line, and so is one that the
+// stroke's reach holds more than kMostPatterns times: such dashes cost time without showing. Both
+// depend on the art and the resolution alone, not on how much of the page the picture shows, so
+// every picture of the page draws the stroke alike; together they bound the patterns laid along
+// a segment by the picture's diagonal in pixels over kShortestPattern, plus kMostPatterns.
+constexpr double kShortestPattern = 0.25;
 constexpr double kMostPatterns = 100000;
+
+// The least factor by which the transform stretches a length: its smaller singular value.
+double leastStretch(const QTransform& t) {
+  const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+  const double sum = a * a + b * b + c * c + d * d, det = std::abs(a * d - b * c);
+  const double most = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+  return most > 0 ? det / most : 0;
+}
 
 double dot(const QPointF& a, const QPointF& b) {
   return a.x() * b.x() + a.y() * b.y();
@@ -46,8 +58,10 @@ std::optional<QPainterPath> dashedOutline(const Art& path, const QPainter& p, do
   const std::optional<QRectF> window = pictureWindow(p, margin);
   if (pattern.ends.empty() || !window || !(pattern.length > 0) || !std::isfinite(pattern.length))
     return std::nullopt;
-  if (std::hypot(window->width(), window->height()) / pattern.length > kMostPatterns) return std::nullopt;
   const QTransform toDevice = p.combinedTransform();
+  if (!(leastStretch(toDevice) * pattern.length >= kShortestPattern) ||
+      margin / pattern.length > kMostPatterns)
+    return std::nullopt;
   const QPolygonF line = flattenedOutline(path, false);
 
   QPainterPath out;

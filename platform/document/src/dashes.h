@@ -17,8 +17,8 @@ namespace edgehost {
 // the painter shows; only dashes within `margin` of what it shows are made. A dash that turns a
 // corner of the path keeps its join there. A stretch of the path far past the picture is cut to
 // the picture as clippedFarArt() cuts it, its dashes counted from a point of it that does not
-// depend on the picture. nullopt: draw the stroke solid (a pattern too fine to show beside the
-// picture's size, or one without length).
+// depend on the picture. nullopt: draw the stroke solid (a pattern shorter than a quarter of a
+// device pixel, or than the margin over 100,000, or one without length).
 std::optional<QPainterPath> dashedOutline(const Art& path, const QPainter& p, double margin);
 
 } // namespace edgehost
