@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <sched.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -317,6 +318,42 @@ TEST_F(Render, EncodedPngReadsBackToTheSamePixels) {
   const std::vector<std::string> types = chunkTypes(encodePng(noise(700, 500, true)));
   EXPECT_GT(std::count(types.begin(), types.end(), "IDAT"), 1);
   EXPECT_THROW(encodePng(QImage()), RenderError);
+}
+
+// The bands a picture's stream was deflated in: every band but the last ends on zlib's sync
+// mark, an empty stored block, whose bytes 00 00 ff ff the stream of one flat colour holds nowhere
+// else.
+int deflatedBands(const QByteArray& png) {
+  QByteArray stream;
+  for (int at = 8; at + 12 <= png.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(png.constData()) + at;
+    const int length = int((unsigned)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+    if (std::string(png.constData() + at + 4, 4) == "IDAT") stream.append(png.constData() + at + 8, length);
+    at += 12 + length;
+  }
+  return 1 + int(stream.count(QByteArray("\x00\x00\xff\xff", 4)));
+}
+
+// A process confined to one core deflates on one thread, in one band; one with more deflates a
+// large picture in several.
+TEST_F(Render, EncodedPngTakesNoMoreThreadsThanTheCoresItMayRunOn) {
+  const QImage flat = pictureOf(1100, 1001, QImage::Format_RGB32, [](int, int) { return qRgb(9, 99, 199); });
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  if (CPU_COUNT(&allowed) > 1) {
+    EXPECT_GT(deflatedBands(encodePng(flat)), 1);
+  }
+  int first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const QByteArray confined = encodePng(flat);
+  ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(deflatedBands(confined), 1);
+  EXPECT_EQ(QImage::fromData(confined, "PNG").convertToFormat(QImage::Format_RGB32), flat);
 }
 
 // Drawn art, the pictures the host renders, makes files no larger than Qt's writer does, which

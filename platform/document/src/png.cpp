@@ -4,6 +4,7 @@
 // the five filters. The rows are deflated at zlib's default level in bands on a few threads, each
 // band a deflate stream of its own that ends on a byte boundary, so that the bands one after
 // another are the one stream PNG has (as pigz does); each band holds one row at a time.
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -132,6 +133,19 @@ bool deflateBand(const QImage& argb, int from, int to, bool last, Band& band,
   return true;
 }
 
+// The cores this thread may run on: fewer than the machine has when the process is confined to
+// some of them (taskset, a container's CPU set).
+unsigned usableCores() {
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0 && (cores == 0 || unsigned(count) < cores)) cores = unsigned(count);
+  }
+  return cores;
+}
+
 // The zlib stream of every row, as deflateBand has them, in bands of rows on up to four threads:
 // one thread alone deflates about three times as fast as Qt's writer. Answers false, with nothing
 // in `stream`, when the picture is not opaque everywhere and kAlpha is false.
@@ -139,7 +153,7 @@ template <bool kAlpha>
 bool deflateRows(const QImage& argb, std::string& stream) {
   const int height = argb.height();
   const long long pixels = (long long)argb.width() * height;
-  const unsigned cores = std::max(1u, std::min(kMostBands, std::thread::hardware_concurrency()));
+  const unsigned cores = std::max(1u, std::min(kMostBands, usableCores()));
   const int count =
       int(std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min<long long>(cores, height)));
   std::vector<Band> bands(std::size_t(count), Band{});
