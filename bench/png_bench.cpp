@@ -1,7 +1,9 @@
 // The host's PNG files beside Qt's: the bundled poster finished through the host with the bundled
 // finishing, rendered at 300 pixels per inch, then encoded by the host and by Qt's PNG writer in
-// the same iteration. "speedup" is Qt's time over the host's and "size_ratio" the host's bytes
-// over Qt's, so the figures hold on a busy machine; every file is read back to check its pixels.
+// the same iteration, Qt's writer given the channels the host's file has (RGB for an opaque
+// picture, as the poster is). "speedup" is Qt's time over the host's and "size_ratio" the host's
+// bytes over Qt's, so the figures hold on a busy machine; every file is read back to check its
+// pixels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,6 +43,10 @@ void PosterAt300ppi(benchmark::State& state) {
   options.ppi = 300;
   const QImage picture = edgehost::renderImage(*edgehost::CurrentDocument(), options);
 
+  // Qt's writer saves alpha for any format that has it, even where every pixel is opaque.
+  const bool opaque = int(edgehost::encodePng(picture)[25]) == 2;
+  const QImage forQt = opaque ? picture.convertToFormat(QImage::Format_RGB32) : picture;
+
   double ours = 0, qt = 0, bytes = 0, qtBytes = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
@@ -49,7 +55,7 @@ void PosterAt300ppi(benchmark::State& state) {
     QByteArray reference;
     QBuffer buffer(&reference);
     buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(picture)) {
+    if (!QImageWriter(&buffer, "png").write(forQt)) {
       state.SkipWithError("Qt's writer failed");
       break;
     }

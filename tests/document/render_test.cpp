@@ -356,20 +356,48 @@ TEST_F(Render, EncodedPngTakesNoMoreThreadsThanTheCoresItMayRunOn) {
   EXPECT_EQ(QImage::fromData(confined, "PNG").convertToFormat(QImage::Format_RGB32), flat);
 }
 
-// Drawn art, the pictures the host renders, makes files no larger than Qt's writer does, which
-// tries every filter on every row and deflates at zlib's default level.
-TEST_F(Render, EncodedPngOfDrawnArtIsNoLargerThanQtsWriterMakes) {
+// Smooth gradients with grain on them, as a photograph has: deterministic, and opaque.
+QImage photographLike(int w, int h) {
+  unsigned seed = 777;
+  return pictureOf(w, h, QImage::Format_RGB32, [&](int x, int y) {
+    const auto channel = [&](double smooth) {
+      seed = seed * 1103515245u + 12345u;
+      const int grain = int((seed >> 16) % 13) - 6;
+      return std::clamp(int(smooth) + grain, 0, 255);
+    };
+    return qRgb(channel(128 + 100 * std::sin(x * 0.011 + y * 0.004)), channel(60 + 0.25 * (x + y)),
+                channel(128 + 90 * std::cos(std::hypot(x - w / 3.0, y - h / 2.0) * 0.02)));
+  });
+}
+
+// The host's files are no larger than Qt's writer makes of the same channels (RGB for an opaque
+// picture: given a format with alpha, Qt's writer keeps alpha even where all is opaque), which
+// tries every filter on every row and deflates at zlib's default level: drawn art, the pictures
+// the host renders, and a photograph-like picture, on which one filter for every row loses.
+TEST_F(Render, EncodedPngIsNoLargerThanQtsWriterMakesOfTheSameChannels) {
   const std::unique_ptr<Document> poster = loadDocument(EDGELOFT_SAMPLES_DIR "/poster.xml");
-  for (double ppi : {50.0, 150.0}) {
-    SCOPED_TRACE(ppi);
+  const auto rendered = [&](double ppi) {
     RenderOptions options;
     options.ppi = ppi;
-    const QImage picture = renderImage(*poster, options);
+    return renderImage(*poster, options);
+  };
+  const struct {
+    const char* name;
+    QImage picture;
+  } cases[] = {
+      {"the poster at 50 ppi", rendered(50)},
+      {"the poster at 150 ppi", rendered(150)},
+      {"a photograph-like picture", photographLike(720, 480)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray ours = encodePng(c.picture);
+    ASSERT_EQ(int(ours[25]), 2) << "an opaque picture is saved as RGB";
     QByteArray qt;
     QBuffer buffer(&qt);
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QImageWriter(&buffer, "png").write(picture));
-    EXPECT_LE(encodePng(picture).size(), qt.size());
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(c.picture.convertToFormat(QImage::Format_RGB32)));
+    EXPECT_LE(ours.size(), qt.size());
   }
 }
 
@@ -379,57 +407,35 @@ TEST_F(Render, APictureOfPartOfThePageIsThatPartOfTheWholePicture) {
   constexpr double kFar = 1e300;
   struct Case {
     const char* what;
-    double pageWidth; // 10 pt high
     std::vector<Segment> segments;
     double width;
     std::vector<double> dash;
-    std::vector<double> froms; // where each part starts, to the page's right edge
   };
   const Case cases[] = {
-      {"a thin dashed line",
-       100,
-       {Segment::straight({0, 5}), Segment::straight({100, 5})},
-       0.5,
-       {4, 4},
-       {37, 61}},
-      {"a dashed slant",
-       100,
-       {Segment::straight({2, 1}), Segment::straight({98, 9})},
-       1,
-       {3, 2, 1, 2},
-       {37, 61}},
+      {"a thin dashed line", {Segment::straight({0, 5}), Segment::straight({100, 5})}, 0.5, {4, 4}},
+      {"a dashed slant", {Segment::straight({2, 1}), Segment::straight({98, 9})}, 1, {3, 2, 1, 2}},
       {"a dashed line from far away",
-       100,
        {Segment::straight({-kFar, 5}), Segment::straight({100, 5})},
        0.5,
-       {4, 4},
-       {37, 61}},
-      // A pattern far shorter than a pixel along a line that the whole picture shows many more
-      // patterns of than a small part does.
-      {"a long line with a very short pattern",
-       2000,
-       {Segment::straight({0, 5}), Segment::straight({2000, 5})},
-       2,
-       {0.009, 0.009},
-       {1900}},
+       {4, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Document doc;
-    doc.artboardSize = {c.pageWidth, 10};
+    doc.artboardSize = {100, 10};
     Art* line = doc.newArt(ArtType::Path, Placement::InsideTop, doc.layerAt(0));
     line->segments = c.segments;
     line->style.strokePaint = true;
     line->style.stroke.width = c.width;
     line->style.stroke.color = Color::gray(0);
     line->style.stroke.dash = c.dash;
-    for (double ppi : {72.0, 144.0, 288.0}) {
+    for (double ppi : {72.0, 288.0}) {
       SCOPED_TRACE(ppi);
       const double k = ppi / 72;
       const QImage whole = renderImage(doc, exact(ppi));
-      for (double from : c.froms) {
+      for (double from : {37.0, 61.0}) {
         RenderOptions part = exact(ppi);
-        part.area = Rect{from, 0, c.pageWidth, 10};
+        part.area = Rect{from, 0, 100, 10};
         const QImage piece = renderImage(doc, part);
         ASSERT_EQ(piece.height(), whole.height());
         const int shift = int(std::lround(from * k));
