@@ -407,35 +407,57 @@ TEST_F(Render, APictureOfPartOfThePageIsThatPartOfTheWholePicture) {
   constexpr double kFar = 1e300;
   struct Case {
     const char* what;
+    double pageWidth; // 10 pt high
     std::vector<Segment> segments;
     double width;
     std::vector<double> dash;
+    std::vector<double> froms; // where each part starts, to the page's right edge
   };
   const Case cases[] = {
-      {"a thin dashed line", {Segment::straight({0, 5}), Segment::straight({100, 5})}, 0.5, {4, 4}},
-      {"a dashed slant", {Segment::straight({2, 1}), Segment::straight({98, 9})}, 1, {3, 2, 1, 2}},
+      {"a thin dashed line",
+       100,
+       {Segment::straight({0, 5}), Segment::straight({100, 5})},
+       0.5,
+       {4, 4},
+       {37, 61}},
+      {"a dashed slant",
+       100,
+       {Segment::straight({2, 1}), Segment::straight({98, 9})},
+       1,
+       {3, 2, 1, 2},
+       {37, 61}},
       {"a dashed line from far away",
+       100,
        {Segment::straight({-kFar, 5}), Segment::straight({100, 5})},
        0.5,
-       {4, 4}},
+       {4, 4},
+       {37, 61}},
+      // A pattern far shorter than a pixel along a line that the whole picture shows many more
+      // patterns of than a small part does.
+      {"a long line with a very short pattern",
+       2000,
+       {Segment::straight({0, 5}), Segment::straight({2000, 5})},
+       2,
+       {0.009, 0.009},
+       {1900}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Document doc;
-    doc.artboardSize = {100, 10};
+    doc.artboardSize = {c.pageWidth, 10};
     Art* line = doc.newArt(ArtType::Path, Placement::InsideTop, doc.layerAt(0));
     line->segments = c.segments;
     line->style.strokePaint = true;
     line->style.stroke.width = c.width;
     line->style.stroke.color = Color::gray(0);
     line->style.stroke.dash = c.dash;
-    for (double ppi : {72.0, 288.0}) {
+    for (double ppi : {72.0, 144.0, 288.0}) {
       SCOPED_TRACE(ppi);
       const double k = ppi / 72;
       const QImage whole = renderImage(doc, exact(ppi));
-      for (double from : {37.0, 61.0}) {
+      for (double from : c.froms) {
         RenderOptions part = exact(ppi);
-        part.area = Rect{from, 0, 100, 10};
+        part.area = Rect{from, 0, c.pageWidth, 10};
         const QImage piece = renderImage(doc, part);
         ASSERT_EQ(piece.height(), whole.height());
         const int shift = int(std::lround(from * k));
