@@ -377,9 +377,28 @@ TEST_F(StretchedEdge, AWideCaptureWithAFractionalLeftEdgeFillsItsStripFromTheFir
   for (int u : {3000, 3999}) EXPECT_EQ(StripPixel(strips[0], u), (Rgba{0, 0, 255, 255})) << u;
 }
 
+// The host's own Rasterize suite while one of the tests' stands in its place.
+AIRasterizeSuite* gHostRasterize = nullptr;
+
+// Puts a Rasterize suite whose Rasterize is `rasterize` (which may call the host's) in the
+// plug-in's place while it lives, and the host's back on every way out, a throw included.
+class RasterizeReplaced {
+ public:
+  explicit RasterizeReplaced(decltype(AIRasterizeSuite::Rasterize) rasterize) : wrapped_(*sAIRasterize) {
+    gHostRasterize = sAIRasterize;
+    wrapped_.Rasterize = rasterize;
+    sAIRasterize = &wrapped_;
+  }
+  ~RasterizeReplaced() { sAIRasterize = gHostRasterize; }
+  RasterizeReplaced(const RasterizeReplaced&) = delete;
+  RasterizeReplaced& operator=(const RasterizeReplaced&) = delete;
+
+ private:
+  AIRasterizeSuite wrapped_;
+};
+
 // A host that records how many objects each rasterization is given, then rasterizes as the
 // stand-in does.
-AIRasterizeSuite* gCountedRasterize = nullptr;
 std::vector<int32_t> gMembersPerRasterization;
 AIErr RasterizeCountingMembers(AIArtSet set, const AIRasterizeSettings* settings, const AIRealRect* bounds,
                                AIPaintOrder placement, AIArtHandle reference, AIArtHandle* raster,
@@ -387,7 +406,7 @@ AIErr RasterizeCountingMembers(AIArtSet set, const AIRasterizeSettings* settings
   int32_t count = -1;
   sAIArtSet->CountArtSet(set, &count);
   gMembersPerRasterization.push_back(count);
-  return gCountedRasterize->Rasterize(set, settings, bounds, placement, reference, raster, progress);
+  return gHostRasterize->Rasterize(set, settings, bounds, placement, reference, raster, progress);
 }
 
 TEST_F(StretchedEdge, EachTileIsRasterizedWithOnlyTheArtThatReachesIt) {
@@ -395,16 +414,14 @@ TEST_F(StretchedEdge, EachTileIsRasterizedWithOnlyTheArtThatReachesIt) {
   Document doc = Bands(1600, 10, {}, false);
   for (double x : {100.0, 500.0, 900.0, 1300.0}) AddBox(doc, {x, 0, x + 20, 10}, Color::rgb(0, 0, 0));
   Open(doc);
-  AIRasterizeSuite counting = *sAIRasterize;
-  gCountedRasterize = sAIRasterize;
   gMembersPerRasterization.clear();
-  counting.Rasterize = RasterizeCountingMembers;
-  sAIRasterize = &counting;
-  const telvar_el::IllustratorArtCreator creator;
-  TestProgress progress;
-  creator.CreateRenderedArt(
-      telvar_fl::RenderedArt(R(0, 0, 1500, 0.25), R(0, 0, 6000, 36), telvar_fl::Matrix(), 288), &progress);
-  sAIRasterize = gCountedRasterize;
+  {
+    const RasterizeReplaced counting(RasterizeCountingMembers);
+    const telvar_el::IllustratorArtCreator creator;
+    TestProgress progress;
+    creator.CreateRenderedArt(
+        telvar_fl::RenderedArt(R(0, 0, 1500, 0.25), R(0, 0, 6000, 36), telvar_fl::Matrix(), 288), &progress);
+  }
   EXPECT_EQ(gMembersPerRasterization, (std::vector<int32_t>{2, 2, 2, 2}));
   const std::vector<const Art*> strips = Strips(Doc());
   ASSERT_EQ(strips.size(), 1u);
@@ -531,7 +548,6 @@ TEST_F(StretchedEdge, EachTileReportsIntoItsShareOfTheCapturesWidth) {
 
 // A host that also calls the progress procedure before it knows how much work there is (with a
 // total of 0, then a negative one) and then rasterizes as the stand-in does.
-AIRasterizeSuite* gHostRasterize = nullptr;
 std::vector<int> gAnswersWithoutTotal;
 AIErr RasterizeAskingWithoutATotal(AIArtSet set, const AIRasterizeSettings* settings,
                                    const AIRealRect* bounds, AIPaintOrder placement, AIArtHandle reference,
@@ -539,23 +555,6 @@ AIErr RasterizeAskingWithoutATotal(AIArtSet set, const AIRasterizeSettings* sett
   for (long total : {0L, -3L}) gAnswersWithoutTotal.push_back(progress(1, total));
   return gHostRasterize->Rasterize(set, settings, bounds, placement, reference, raster, progress);
 }
-
-// Puts the host above in the plug-in's place of the Rasterize suite while it lives.
-class RasterizeWithoutTotals {
- public:
-  RasterizeWithoutTotals() : wrapped(*sAIRasterize) {
-    gHostRasterize = sAIRasterize;
-    gAnswersWithoutTotal.clear();
-    wrapped.Rasterize = RasterizeAskingWithoutATotal;
-    sAIRasterize = &wrapped;
-  }
-  ~RasterizeWithoutTotals() { sAIRasterize = gHostRasterize; }
-  RasterizeWithoutTotals(const RasterizeWithoutTotals&) = delete;
-  RasterizeWithoutTotals& operator=(const RasterizeWithoutTotals&) = delete;
-
- private:
-  AIRasterizeSuite wrapped;
-};
 
 TEST_F(StretchedEdge, AProgressCallWithoutATotalReportsNothingAndLetsTheWorkGoOn) {
   const auto run = [&](TestProgress* progress) {
@@ -571,8 +570,9 @@ TEST_F(StretchedEdge, AProgressCallWithoutATotalReportsNothingAndLetsTheWorkGoOn
 
   TestProgress asked;
   std::vector<std::vector<Rgba>> got;
+  gAnswersWithoutTotal.clear();
   {
-    const RasterizeWithoutTotals wrapped;
+    const RasterizeReplaced asking(RasterizeAskingWithoutATotal);
     got = run(&asked);
   }
   EXPECT_EQ(gAnswersWithoutTotal, std::vector<int>(8, 1)) << "two calls in each of the four tiles";
