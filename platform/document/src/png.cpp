@@ -3,7 +3,7 @@
 // photographs both come out small. The rows are deflated at zlib's default level in bands on a
 // few threads, each band a deflate stream of its own that ends on a byte boundary, so that the
 // bands one after another are the one stream PNG has (as pigz does); each band holds one row at a
-// time.
+// time, and the bands are copied once, into the file.
 #include <sched.h>
 #include <zlib.h>
 
@@ -257,17 +257,16 @@ unsigned usableCores() {
   return cores;
 }
 
-// The zlib stream of every row, as deflateBand has them, in bands of rows on up to four threads.
-// Answers false, with nothing in `stream`, when the picture is not opaque everywhere and kAlpha
-// is false.
+// Every row, as deflateBand has them, in bands of rows on up to four threads, one after another
+// in `bands`. Answers false when the picture is not opaque everywhere and kAlpha is false.
 template <bool kAlpha>
-bool deflateRows(const QImage& argb, std::string& stream) {
+bool deflateRows(const QImage& argb, std::vector<Band>& bands) {
   const int height = argb.height();
   const long long pixels = (long long)argb.width() * height;
   const unsigned cores = std::max(1u, std::min(kMostBands, usableCores()));
   const int count =
       int(std::clamp<long long>(pixels / kPixelsPerBand, 1, std::min<long long>(cores, height)));
-  std::vector<Band> bands(std::size_t(count), Band{});
+  bands.assign(std::size_t(count), Band{});
   std::atomic<bool> translucent{false};
   auto run = [&](int i) {
     const int from = int((long long)height * i / count), to = int((long long)height * (i + 1) / count);
@@ -287,20 +286,45 @@ bool deflateRows(const QImage& argb, std::string& stream) {
     for (int i : here) whole = run(i) && whole;
     for (std::future<bool>& f : others) whole = f.get() && whole;
   }
-  if (!whole) return false;
-
-  // zlib's header for a 32 KiB window at the default level, the bands, and the sum of them all.
-  stream.assign("\x78\x9c", 2);
-  uLong adler = adler32(0, nullptr, 0);
-  for (const Band& band : bands) {
-    stream += band.deflated;
-    adler = adler32_combine(adler, band.adler, z_off_t(band.bytes));
-  }
-  unsigned char sum[4];
-  putBigEndian(sum, std::uint32_t(adler));
-  stream.append(reinterpret_cast<const char*>(sum), 4);
-  return true;
+  return whole;
 }
+
+// Writes the zlib stream, made of zlib's header, the bands and the sum of them all, into `out`
+// as IDAT chunks of kChunkData bytes (the last shorter), each band copied straight into its
+// place and then let go.
+class ImageData {
+ public:
+  ImageData(QByteArray& out, std::size_t size) : out_(out), left_(size) {}
+  void put(const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+      if (room_ == 0) {
+        room_ = std::min(kChunkData, left_);
+        unsigned char head[8];
+        putBigEndian(head, std::uint32_t(room_));
+        std::memcpy(head + 4, "IDAT", 4);
+        out_.append(reinterpret_cast<const char*>(head), 8);
+        crc_ = crc32(crc32(0, nullptr, 0), head + 4, 4);
+      }
+      const std::size_t take = std::min(size, room_);
+      out_.append(reinterpret_cast<const char*>(data), int(take));
+      crc_ = crc32(crc_, data, uInt(take));
+      data += take;
+      size -= take;
+      room_ -= take;
+      left_ -= take;
+      if (room_ == 0) {
+        unsigned char tail[4];
+        putBigEndian(tail, std::uint32_t(crc_));
+        out_.append(reinterpret_cast<const char*>(tail), 4);
+      }
+    }
+  }
+
+ private:
+  QByteArray& out_;
+  std::size_t left_, room_ = 0;
+  uLong crc_ = 0;
+};
 
 } // namespace
 
@@ -311,12 +335,23 @@ QByteArray encodePng(const QImage& image) {
   const QImage argb = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32
                           ? image
                           : image.convertToFormat(QImage::Format_ARGB32);
-  std::string stream;
-  const bool opaque = deflateRows<false>(argb, stream);
-  if (!opaque) deflateRows<true>(argb, stream);
+  std::vector<Band> bands;
+  const bool opaque = deflateRows<false>(argb, bands);
+  if (!opaque) deflateRows<true>(argb, bands);
 
-  const std::size_t chunks = (stream.size() + kChunkData - 1) / kChunkData;
-  const std::size_t fileSize = 8 + 25 + chunks * 12 + stream.size() + 12;
+  // zlib's header for a 32 KiB window at the default level, the bands, and the sum of them all.
+  const unsigned char zlibHeader[2] = {0x78, 0x9c};
+  std::size_t streamSize = sizeof zlibHeader + 4;
+  uLong adler = adler32(0, nullptr, 0);
+  for (const Band& band : bands) {
+    streamSize += band.deflated.size();
+    adler = adler32_combine(adler, band.adler, z_off_t(band.bytes));
+  }
+  unsigned char sum[4];
+  putBigEndian(sum, std::uint32_t(adler));
+
+  const std::size_t chunks = (streamSize + kChunkData - 1) / kChunkData;
+  const std::size_t fileSize = 8 + 25 + chunks * 12 + streamSize + 12;
   if (fileSize > std::size_t(std::numeric_limits<int>::max()))
     throw RenderError("the picture is too large for one PNG file");
   QByteArray out;
@@ -330,9 +365,13 @@ QByteArray encodePng(const QImage& image) {
   header[10] = header[11] = 0; // deflate, the five filters
   header[12] = 0;              // no interlace
   chunk(out, "IHDR", header, sizeof header);
-  const auto* data = reinterpret_cast<const unsigned char*>(stream.data());
-  for (std::size_t at = 0; at < stream.size(); at += kChunkData)
-    chunk(out, "IDAT", data + at, std::min(kChunkData, stream.size() - at));
+  ImageData data(out, streamSize);
+  data.put(zlibHeader, sizeof zlibHeader);
+  for (Band& band : bands) {
+    data.put(reinterpret_cast<const unsigned char*>(band.deflated.data()), band.deflated.size());
+    std::string().swap(band.deflated);
+  }
+  data.put(sum, sizeof sum);
   chunk(out, "IEND", nullptr, 0);
   return out;
 }

@@ -18,6 +18,7 @@
 #include <unordered_set>
 
 #include "edgehost/document_io.h"
+#include "edgehost/files.h"
 
 namespace edgehost {
 
@@ -441,7 +442,7 @@ std::string pixelCount(double n) {
 // Files for a person to look at: written like the document, so a failed write leaves no part.
 void writePicture(const std::string& path, const QByteArray& bytes) {
   try {
-    replaceFile(path, bytes.toStdString());
+    replaceFileWith(path, [&](const ByteSink& put) { put(bytes.constData(), std::size_t(bytes.size())); });
   } catch (const DocumentFileError& e) {
     throw RenderError(e.what());
   }
