@@ -24,6 +24,7 @@
 #include <stdexcept>
 
 #include "Numbers.h"
+#include "TextFile.h"
 #include "edgehost/document_io.h"
 #include "edgehost/files.h"
 #include "edgehost/render.h"
@@ -368,7 +369,7 @@ void RunNext(QPointer<QWidget> window, std::shared_ptr<ScriptRun> run) {
 } // namespace
 
 DialogScript ReadDialogScript(const std::string& file) {
-  std::istringstream in(readRegularFile(file, kMostTextFileBytes));
+  std::istringstream in(ReadTextFile(file));
   DialogScript script;
   script.file = file;
   std::string line;

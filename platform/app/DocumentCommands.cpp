@@ -15,6 +15,7 @@
 #include "edgehost/document_io.h"
 #include "edgehost/files.h"
 #include "Numbers.h"
+#include "TextFile.h"
 #include "edgehost/render.h"
 #include "TELVAR_DialogRanges.h"
 
@@ -302,7 +303,7 @@ ActionValueBlock ReadParameters(const std::vector<std::string>& files,
                                 const std::vector<std::string>& settings, const std::optional<Rect>& trim) {
   ActionValueBlock block;
   for (const std::string& file : files) {
-    std::istringstream in(readRegularFile(file, kMostTextFileBytes));
+    std::istringstream in(ReadTextFile(file));
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Numbers.h"
+#include "TextFile.h"
 #include "edgehost/files.h"
 
 namespace edgehost {
@@ -134,7 +135,7 @@ std::string PreferenceSettingText(const std::string& prefix, const std::string& 
 void LoadPreferencesFile(Host& host, const std::string& file) {
   std::error_code none;
   if (!std::filesystem::exists(file, none)) return; // none kept yet: the file is made at exit
-  std::istringstream in(readRegularFile(file, kMostTextFileBytes));
+  std::istringstream in(ReadTextFile(file));
   std::vector<PreferenceSetting> settings;
   std::string line;
   int number = 0;

@@ -189,6 +189,11 @@ TEST_F(DialogScriptTest, BadLinesAreRefusedWithTheirFileAndLineBeforeAnythingRun
     }
   }
   EXPECT_THROW(ReadDialogScript(Out("missing.txt")), std::runtime_error);
+  // A byte order mark an editor puts first is no part of the first command.
+  DialogScript marked;
+  ASSERT_NO_THROW(marked = Script("\xEF\xBB\xBF"
+                                  "click okButton\n"));
+  EXPECT_EQ(marked.commands.at(0).verb, "click");
 }
 
 TEST_F(DialogScriptTest, TypesClicksChoosesAndDumpsAsAUserWould) {

@@ -160,6 +160,11 @@ TEST_F(FinishingApp, AValueTheDialogCouldNotGiveIsRefusedByNameBeforeTheRun) {
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find(Out("bad.params") + ":2: bleed_bottom_offset takes 0 up to"), std::string::npos)
       << r.output;
+  // A byte order mark an editor puts first is no part of the first line.
+  std::ofstream(Out("bom.params")) << "\xEF\xBB\xBF# a comment\nbleed_bottom_offset = -0.5in\n";
+  r = RunHost("--open '" + Sample("poster.xml") + "' --params '" + Out("bom.params") + "' --finish");
+  EXPECT_NE(r.output.find(Out("bom.params") + ":2: bleed_bottom_offset takes 0 up to"), std::string::npos)
+      << r.output;
 
   // The edges of every range are the dialog's own, and are taken.
   r =

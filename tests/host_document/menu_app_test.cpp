@@ -108,6 +108,7 @@ TEST_F(MenuApp, APreferencesFileIsReadAsAPersonWritesIt) {
       {"TELVAR_Edgeloft/Scale = real:2.5\n", "\nTELVAR_Edgeloft/Scale=real:2.5\n"},
       {"\t TELVAR_Edgeloft / Locked\t= bool: true \r\n", "\nTELVAR_Edgeloft/Locked=bool:true\n"},
       {"  # indented\r\n \r\nNote = string: two words \r\n", "\nNote=string: two words \n"},
+      {"\xEF\xBB\xBFrulerType=int:2\n", "\nrulerType=int:2\n"}, // an editor's byte order mark
   };
   for (const Case& c : cases) {
     std::ofstream(Out("prefs.txt")) << c.text;
