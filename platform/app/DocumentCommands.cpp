@@ -162,8 +162,9 @@ void CheckRange(const Key& key, const ActionValue& v, const std::string& text,
       if (!(v.real >= 0 && v.real <= 1)) throw std::runtime_error(key.name + " takes 0 to 1" + given);
       return;
     case Range::Scale:
-      if (!(v.real > 0 && v.real <= telvar_fl::kMaximumScale))
-        throw std::runtime_error(key.name + " takes a number above 0 up to " +
+      // Recorded steps carry the dialog's own scale, so its lower bound holds for them too.
+      if (!(v.real >= telvar_fl::kMinimumScale && v.real <= telvar_fl::kMaximumScale))
+        throw std::runtime_error(key.name + " takes " + std::to_string(telvar_fl::kMinimumScale) + " to " +
                                  std::to_string(telvar_fl::kMaximumScale) + given);
       return;
     case Range::Size:
@@ -256,7 +257,7 @@ const char* const kDocumentUsage =
     "past the trim box's height (top, bottom) or width (left, right); a fill style other than 0\n"
     "to 3, a spacing style other than 0 or 1; a colour component outside 0 to 1; a grommet size or\n"
     "inset outside 0 to 20 in, a spacing outside 0 to 1000 in, a count outside 2 to 1000; a scale\n"
-    "of 0 or less or above 36; a length that is not finite.\n";
+    "outside 1 to 36; a length that is not finite.\n";
 
 bool ParseDocumentOption(const std::string& arg, const std::function<std::string(const char*)>& value,
                          DocumentOptions& options) {

@@ -142,8 +142,10 @@ TEST_F(FinishingApp, AValueTheDialogCouldNotGiveIsRefusedByNameBeforeTheRun) {
       {"grommet_top_spacing_style=2", "grommet_top_spacing_style takes 0 (by spacing) or 1 (by number)"},
       {"grommet_right_number=1", "grommet_right_number takes 2 to 1000"},
       {"grommet_right_number=1001", "grommet_right_number takes 2 to 1000"},
-      {"scale=0", "scale takes a number above 0 up to 36"},
-      {"scale=36.5", "scale takes a number above 0 up to 36"},
+      {"scale=0", "scale takes 1 to 36"},
+      {"scale=1e-30", "scale takes 1 to 36"},
+      {"scale=0.99", "scale takes 1 to 36"},
+      {"scale=36.5", "scale takes 1 to 36"},
   };
   for (const Case& c : cases) {
     Result r = RunHost(Finish("--set " + c.setting + " --save '" + Out("refused.xml") + "'"));

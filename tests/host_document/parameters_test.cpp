@@ -47,7 +47,7 @@ TEST(HostParameters, NamesMapToTheActionKeysWithTheirTypes) {
       "bleed_fill_style = 2\n"
       "grommet_top_number = 7\n"
       "grommet_reverse = no\n"
-      "scale = 0.5\n");
+      "scale = 2.5\n");
   auto b = ReadParameters({file}, {"bleed_add_top=false", "bleed_fill_color_3 = 1"});
   EXPECT_EQ(At(b, 0).type, actionTypeBool);
   EXPECT_FALSE(At(b, 0).boolean); // --set comes after the file
@@ -61,7 +61,7 @@ TEST(HostParameters, NamesMapToTheActionKeysWithTheirTypes) {
   EXPECT_EQ(At(b, 13).real, 1.0f);
   EXPECT_EQ(At(b, 41).integer, 7);
   EXPECT_EQ(At(b, 42).type, actionTypeBool);
-  EXPECT_EQ(At(b, 43).real, 0.5f);
+  EXPECT_EQ(At(b, 43).real, 2.5f);
   EXPECT_FALSE(b.find(0xAAAAAAAA + 8)); // not named, not in the block
   std::filesystem::remove(file);
 }
