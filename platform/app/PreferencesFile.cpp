@@ -9,6 +9,7 @@
 
 #include "Numbers.h"
 #include "TextFile.h"
+#include "edgehost/document_io.h"
 #include "edgehost/files.h"
 
 namespace edgehost {
@@ -102,16 +103,17 @@ PreferenceSetting ParsePreferenceSetting(const std::string& text) {
     p.boolean = value == "true";
   } else if (type == "int") {
     p.type = Preference::Integer;
-    if (!Whole(value, p.integer)) throw std::runtime_error("int takes a whole number, not \"" + value + "\"");
+    if (!Whole(value, p.integer))
+      throw std::runtime_error("int takes a whole number, not " + quotedPrefix(value));
   } else if (type == "real") {
     p.type = Preference::Real;
     if (!Whole(value, p.real) || !std::isfinite(p.real))
-      throw std::runtime_error("real takes a number with a decimal point, not \"" + value + "\"");
+      throw std::runtime_error("real takes a number with a decimal point, not " + quotedPrefix(value));
   } else if (type == "string") {
     p.type = Preference::String;
     p.text = Unescaped(value);
   } else {
-    throw std::runtime_error("unknown type \"" + type + "\" (bool, int, real or string)");
+    throw std::runtime_error("unknown type " + quotedPrefix(type) + " (bool, int, real or string)");
   }
   return s;
 }

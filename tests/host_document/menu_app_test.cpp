@@ -81,6 +81,7 @@ TEST_F(MenuApp, BadPreferencesAreClearErrorsAndLeaveTheFileAsItWas) {
       {"TELVAR_Edgeloft/=int:2", "a preference needs a key"},
       {"rulerType=long:2", "unknown type \"long\""},
       {"rulerType=int:2.5", "int takes a whole number"},
+      {"rulerType=int:2\r", "int takes a whole number, not \"2\\r\""}, // a stray CR before CR LF
       {"Scale=real:2,5", "real takes a number with a decimal point"},
       {"Scale=real:inf", "real takes a number with a decimal point"},
       {"On=bool:yes", "bool takes true or false"},

@@ -77,6 +77,7 @@ TEST(HostParameters, BadLinesSayWhereAndWhy) {
       {"bleed_top_offset = 9 ft\n", "unknown unit \"ft\""},
       {"bleed_top_offset = nan\n", "is not a number"},
       {"grommet_top_number = 2.5\n", "takes a whole number"},
+      {"grommet_top_number = 2\r5\n", "takes a whole number, not \"2\\r5\""},
       {"trim_marks\n", "expected name = value"},
       // The block holds single precision; past its range a length would arrive as infinity.
       {"bleed_top_offset = 1e39\n", "bleed_top_offset is out of range"},

@@ -612,14 +612,33 @@ class Reader {
   std::vector<std::function<void()>> customChecks_;
 };
 
+std::string controlsEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (u < 0x20 || u == 0x7F) {
+      const char* const hex = "0123456789ABCDEF";
+      out += std::string("\\x") + hex[u >> 4] + hex[u & 0xF];
+    } else
+      out += c;
+  }
+  return out;
+}
+
 } // namespace
 
 std::string quotedPrefix(const std::string& text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() <= kShown) return "\"" + text + "\"";
+  constexpr std::size_t kShown = 40; // bytes of the text itself, before any escape
+  if (text.size() <= kShown) return "\"" + controlsEscaped(text) + "\"";
   std::size_t cut = kShown;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole UTF-8 characters
-  return "\"" + text.substr(0, cut) + "...\" (" + std::to_string(text.size()) + " bytes)";
+  return "\"" + controlsEscaped(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 namespace {

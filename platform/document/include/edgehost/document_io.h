@@ -18,7 +18,8 @@ class DocumentFileError : public std::runtime_error {
 };
 
 // Text from a file or a command line, in double quotes for a message: a long text is cut to a
-// short prefix, so that a line of millions of digits does not come back whole.
+// short prefix, so that a line of millions of digits does not come back whole, and a control
+// character shows as an escape (\r, \t, \x01), as a stray one is often the fault.
 std::string quotedPrefix(const std::string& text);
 
 // The largest document file the host reads: 8 GiB unless set (reading holds two to four times
