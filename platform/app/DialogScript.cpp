@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 
 #include <algorithm>
@@ -209,6 +210,9 @@ std::string DumpLine(QWidget* w) {
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     text = Quoted(e->text());
   }
+  // A chain lock is a control of the plug-in's own, known by the state it gives by name.
+  const QVariant locked = w->property("locked");
+  if (locked.type() == QVariant::Bool) checked = Flag(locked.toBool());
   if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) value = ExactNumber(d->value());
   if (auto* s = qobject_cast<QSpinBox*>(w)) value = std::to_string(s->value());
   if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) text = Quoted(s->text());

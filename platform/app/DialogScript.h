@@ -9,8 +9,8 @@
 //                      also when it is the current item
 //   key KEY            press a key in the control that has the focus: Escape, Return, Enter, Tab
 //   close              close the window as the window manager does
-//   dump FILE          write each named control: class, enabled, shown, checked, current index,
-//                      value and text
+//   dump FILE          write each named control: class, enabled, shown, checked (a lock's
+//                      locked too), current index, value and text
 //   screenshot FILE    save a picture of the window as a PNG
 // The commands run in order once the window is on the screen and laid out. A control that is
 // missing, disabled or hidden, or that a click at its centre does not reach (it has no size, or

@@ -155,6 +155,7 @@ TEST_F(MenuApp, TheScriptedDialogOpensOnTheFactoryValuesOfTheHostLanguage) {
     ASSERT_EQ(r.status, 0) << c.options << "\n" << r.output;
     EXPECT_TRUE(Has(Dumped("topBleedEdit"), c.offset)) << c.options << "\n" << Dumped("topBleedEdit");
     EXPECT_TRUE(Has(Dumped("grommetSizeEdit"), c.size)) << c.options << "\n" << Dumped("grommetSizeEdit");
+    EXPECT_TRUE(Has(Dumped("bleedLock"), " checked=1 ")) << "the sides start locked\n" << Dumped("bleedLock");
     EXPECT_TRUE(Has(r.output, "document: unchanged")) << r.output;
   }
 }
@@ -272,6 +273,7 @@ TEST_F(MenuApp, TheScriptsFirstClickReachesItsControl) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(Has(Dumped("topBleedEdit"), "value=0.5 ")) << Dumped("topBleedEdit");
   EXPECT_TRUE(Has(Dumped("bottomBleedEdit"), "value=1 ")) << Dumped("bottomBleedEdit");
+  EXPECT_TRUE(Has(Dumped("bleedLock"), " checked=0 ")) << Dumped("bleedLock");
 }
 
 TEST_F(MenuApp, TheHelpItemHandsTheAddressToOpenAsOneArgument) {

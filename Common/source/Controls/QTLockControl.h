@@ -10,6 +10,8 @@ class QPaintEvent;
 // its gap. A click on the chain toggles it between open and locked.
 class QTLockControl : public QWidget {
   Q_OBJECT
+  // Readable by name, so that a host working the dialog from a script can see the state.
+  Q_PROPERTY(bool locked MEMBER locked)
  public:
   enum Direction {
     GlyphLeft = 0, // chain at the left edge, the bracket's arms running right
