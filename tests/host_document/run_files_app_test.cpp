@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -289,6 +291,59 @@ TEST_F(RunFiles, RecordedStepsDumpsAndScreenshotsThatCannotBeWrittenLeaveTheOldF
     EXPECT_EQ(Read("old"), "the old file\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"old", "script"}));
   }
+}
+
+TEST_F(RunFiles, APipeNamedAsAnOutputIsWrittenInPlaceOnlyWhileAProgramReadsIt) {
+  ASSERT_EQ(::mkfifo(Out("pipe").c_str(), 0600), 0);
+  Write("dump.script", "dump " + Out("pipe") + "\nclick cancelButton\n");
+  Write("shot.script", "screenshot " + Out("pipe") + "\nclick cancelButton\n");
+  const std::string poster = "--open " + Quoted(Sample("poster.xml")) + " ";
+  const std::string menu = std::string(" --menu '") + kFinishItem + "'";
+  struct Case {
+    std::string options;
+    int status;
+  };
+  const Case cases[] = {
+      {poster + "--finish --save " + Quoted(Out("pipe")), 1},
+      {poster + "--png " + Quoted(Out("pipe")), 1},
+      {poster + "--pdf " + Quoted(Out("pipe")), 1},
+      {poster + "--dialog-script " + Quoted(Out("dump.script")) + menu, 2},
+      {poster + "--dialog-script " + Quoted(Out("shot.script")) + menu, 2},
+  };
+  for (const Case& c : cases) {
+    Result r = RunHost(c.options);
+    EXPECT_EQ(r.status, c.status) << c.options << "\n" << r.output;
+    EXPECT_TRUE(Says(r, "cannot write " + Out("pipe") + ": no program reads the pipe")) << c.options << "\n"
+                                                                                        << r.output;
+  }
+
+  // Open for reading before the host starts, so that it finds a reader; more than a pipe holds,
+  // so that the host's writes wait for the reader.
+  const int reader = ::open(Out("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> ended{false};
+  std::string got;
+  std::thread drain([&] {
+    for (;;) {
+      pollfd ready{reader, POLLIN, 0};
+      if (::poll(&ready, 1, 200) == 0) {
+        if (ended) return;
+        continue;
+      }
+      char chunk[1 << 16];
+      const ssize_t n = ::read(reader, chunk, sizeof chunk);
+      if (n == 0) return; // the host closed it
+      if (n > 0) got.append(chunk, std::size_t(n));
+    }
+  });
+  Result r = RunHost(poster + "--ppi 300 --png " + Quoted(Out("pipe")));
+  ended = true;
+  drain.join();
+  ::close(reader);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_GT(got.size(), std::size_t(1) << 16);
+  EXPECT_EQ(got.compare(0, 4, "\x89PNG"), 0);
+  EXPECT_EQ(got.compare(got.size() - 8, 8, std::string("IEND\xAE\x42\x60\x82", 8)), 0);
 }
 
 namespace {

@@ -308,8 +308,14 @@ void replaceFileWith(const std::string& name, const std::function<void(const Byt
     throw DocumentFileError("cannot write " + name + ": it is " + kindOf(target.st_mode) +
                             ", not a regular file");
   if (inPlace) {
-    FdOwner device{::open(path.c_str(), O_WRONLY | O_CLOEXEC)};
+    // A pipe that no program reads would keep a blocking open waiting for ever.
+    FdOwner device{::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
+    if (device.fd < 0 && errno == ENXIO && S_ISFIFO(target.st_mode))
+      throw DocumentFileError("cannot write " + name + ": no program reads the pipe");
     if (device.fd < 0) throw failed(errno);
+    // The writes wait for the reader, as a program writing into a pipe does.
+    const int flags = ::fcntl(device.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(device.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw failed(errno);
     produce([&](const char* bytes, std::size_t size) {
       if (const int error = writeAll(device.fd, bytes, size)) throw failed(error);
     });

@@ -40,7 +40,8 @@ std::string readRegularFile(const std::string& path, std::size_t limit);
 
 // What replaceFileWith does with a target that exists and is not a regular file.
 enum class NonRegularTarget {
-  writtenInPlace, // a device or pipe (/dev/full, /dev/stdout) cannot be replaced: written into
+  writtenInPlace, // a device or pipe (/dev/full, /dev/stdout) cannot be replaced: written into;
+                  // a pipe that no program reads fails at once ("no program reads the pipe")
   refused,        // a file the host reads back, such as its preferences
 };
 
