@@ -3,6 +3,9 @@
 //
 // main parses the command line into Options and then runs the named steps of Run in order; each
 // step answers an exit status, and the first failure is the one the program ends with.
+#include <link.h>
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DialogScript.h"
@@ -71,13 +75,14 @@ const char* kUsage =
     "Files: only regular files are read (a folder, a device or a pipe is refused); parameter\n"
     "files, preferences and dialog scripts up to 16 MB. A run that would write a file (--save,\n"
     "--png, --pdf, --save-steps, --prefs, a script's dump or screenshot) over a file it reads\n"
-    "(--open, --params, --prefs, --dialog-script, the bundle) or over another file it writes is\n"
-    "refused before it runs (exit status 2), names compared by the file they stand for, links\n"
-    "followed; --save may name the file of --open, and --prefs is read and written as one file.\n"
-    "An output in a folder that does not exist, a folder, or a loop of links is refused too.\n"
-    "Each file is written whole: into a new file NAME.XXXXXX beside it, then renamed over it\n"
-    "(through a link, the file it names); SIGTERM, SIGINT and SIGHUP remove that file first. A\n"
-    "device or pipe named as an output is written in place; a pipe that no program reads fails.\n"
+    "(--open, --params, --prefs, --dialog-script, the bundle, the host's program and libraries)\n"
+    "or over another file it writes is refused before it runs (exit status 2), names compared by\n"
+    "the file they stand for, links followed; --save may name the file of --open, and --prefs is\n"
+    "read and written as one file. An output in a folder that does not exist, a folder, or a loop\n"
+    "of links is refused too. Each file is written whole: into a new file NAME.XXXXXX beside it,\n"
+    "then renamed over it (through a link, the file it names); SIGTERM, SIGINT and SIGHUP remove\n"
+    "that file first. A device or pipe named as an output is written in place; a pipe that no\n"
+    "program reads fails.\n"
     "\n"
     "Document files (--open, --save) are read up to 8 GiB; a save that would be larger fails and\n"
     "keeps the old file. A value outside its range (a colour component or tint outside 0 to 1, a\n"
@@ -165,10 +170,28 @@ edgehost::app::NamedPath BundleInput(const std::string& bundle) {
   return {"the bundle", resolved.string(), false};
 }
 
+// The host's own program and the libraries it has loaded: a file written over one of them would
+// break this run's rendering, or the next run.
+std::vector<edgehost::app::NamedPath> ProgramFiles() {
+  std::vector<edgehost::app::NamedPath> files{{"the host program", "/proc/self/exe"}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* list) {
+        struct stat st {};
+        // Not the program, which has no name here, nor the kernel's own, which is no file.
+        if (info->dlpi_name && info->dlpi_name[0] != '\0' && ::stat(info->dlpi_name, &st) == 0)
+          static_cast<std::vector<edgehost::app::NamedPath>*>(list)->push_back(
+              {std::string("the library ") + info->dlpi_name, info->dlpi_name});
+        return 0;
+      },
+      &files);
+  return files;
+}
+
 // Every file the run reads and writes, the dialog script's own outputs too, is refused when a
 // file it writes would replace another one it uses.
 void CheckRunFiles(const Options& options) {
   std::vector<edgehost::app::NamedPath> inputs{{"--prefs", options.prefsFile}, BundleInput(options.bundle)};
+  for (edgehost::app::NamedPath& file : ProgramFiles()) inputs.push_back(std::move(file));
   std::vector<edgehost::app::NamedPath> outputs{{"--save-steps", options.saveSteps},
                                                 {"--prefs", options.prefsFile}};
   if (options.dialogScript) {

@@ -37,9 +37,10 @@ std::string Bundle() {
 }
 
 // A run that would wait on a pipe or read a device for ever is ended, and fails the test.
-Result RunHost(const std::string& args) {
-  return hostapptest::RunShell("timeout -k 5 60 '" + std::string(EDGELOFT_HOST_APP) + "' -q " + args +
-                               Bundle() + " 2>&1");
+// `program` is the command that starts the host, quoted for the shell.
+Result RunHost(const std::string& args,
+               const std::string& program = "'" + std::string(EDGELOFT_HOST_APP) + "'") {
+  return hostapptest::RunShell("timeout -k 5 60 " + program + " -q " + args + Bundle() + " 2>&1");
 }
 
 Result RunHostWithFileLimit(int blocks, const std::string& args) {
@@ -180,14 +181,25 @@ TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBo
   Write("other.script", "click cancelButton\n");
   fs::create_directories(Out("d/sub"));
   fs::create_symlink("d/sub", Out("l"));
+  // Copies of the host's program and of a library of its, run and loaded from here.
+  fs::copy_file(EDGELOFT_HOST_APP, Out("host"));
+  const std::string library = fs::path(EDGELOFT_HOST_LIBRARY).filename().string();
+  fs::create_directories(Out("lib"));
+  fs::copy_file(EDGELOFT_HOST_LIBRARY, Out("lib/" + library));
   const std::string binary = std::string(EDGELOFT_BUNDLE_PATH) + "/Contents/MacOS/Edgeloft";
   const std::string run =
       "--open " + Quoted(Out("poster.xml")) + " --params " + Quoted(Out("finishing.params"));
   struct Case {
     std::string options;
     std::string says;
+    std::string program = Quoted(EDGELOFT_HOST_APP);
   };
   const Case cases[] = {
+      {"--png " + Quoted(Out("host")),
+       "--png " + Out("host") + " would write over the file of the host program", Quoted(Out("host"))},
+      {"--pdf " + Quoted(Out("lib/" + library)),
+       "would write over the file of the library " + Out("lib/" + library),
+       "env LD_LIBRARY_PATH=" + Quoted(Out("lib")) + " " + Quoted(EDGELOFT_HOST_APP)},
       {"--prefs " + Quoted(Out("p")) + " --save " + Quoted(Out("p")),
        "--save " + Out("p") + " would write over the file of --prefs"},
       {"--prefs " + Quoted(Out("prefs.txt")) + " --png " + Quoted(Out("prefs.txt")),
@@ -215,7 +227,7 @@ TEST_F(RunFiles, AnyFileTheRunWritesOverAFileItUsesIsRefusedBeforeItRunsNamingBo
   const std::vector<std::string> before = Files();
   const std::string poster = Read("poster.xml"), params = Read("finishing.params");
   for (const Case& c : cases) {
-    Result r = RunHost(run + " --finish " + c.options);
+    Result r = RunHost(run + " --finish " + c.options, c.program);
     EXPECT_EQ(r.status, 2) << c.options << "\n" << r.output;
     EXPECT_TRUE(Says(r, c.says)) << c.options << "\n" << r.output;
     EXPECT_FALSE(Says(r, "opened")) << r.output;
