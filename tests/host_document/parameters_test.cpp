@@ -122,23 +122,30 @@ TEST(HostParameters, AWrittenBlockReadsBackToTheSameValuesBitForBit) {
 }
 
 TEST(HostParameters, ALongBadValueIsQuotedInPart) {
-  const std::string digits(10'000'000, '7');
-  std::string file = WriteFile("grommet_top_number = " + digits + "\n");
-  for (const auto& [files, settings] :
-       {std::pair<std::vector<std::string>, std::vector<std::string>>{{file}, {}},
-        {{}, {"grommet_top_number=" + digits}},
-        {{}, {digits + "=1"}}}) {
-    try {
-      ReadParameters(files, settings);
-      ADD_FAILURE() << "a number of ten million digits was read";
-    } catch (const std::runtime_error& e) {
-      const std::string message = e.what();
-      EXPECT_LT(message.size(), file.size() + 200) << message.substr(0, 300);
-      EXPECT_NE(message.find("\"7777777777"), std::string::npos) << message.substr(0, 300);
-      EXPECT_NE(message.find("(10000000 bytes)"), std::string::npos) << message.substr(0, 300);
+  // Control characters show as escapes four times their size: the part shown is bounded as shown.
+  struct Long {
+    std::string text, shownStart;
+  };
+  for (const Long& value : {Long{std::string(10'000'000, '7'), "\"7777777777"},
+                            Long{std::string(1'000, '\x01'), "\"\\x01\\x01\\x01"}}) {
+    const std::string size = "(" + std::to_string(value.text.size()) + " bytes)";
+    std::string file = WriteFile("grommet_top_number = " + value.text + "\n");
+    for (const auto& [files, settings] :
+         {std::pair<std::vector<std::string>, std::vector<std::string>>{{file}, {}},
+          {{}, {"grommet_top_number=" + value.text}},
+          {{}, {value.text + "=1"}}}) {
+      try {
+        ReadParameters(files, settings);
+        ADD_FAILURE() << "a value of " << size << " was read";
+      } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_LT(message.size(), file.size() + 200) << message.substr(0, 300);
+        EXPECT_NE(message.find(value.shownStart), std::string::npos) << message.substr(0, 300);
+        EXPECT_NE(message.find(size), std::string::npos) << message.substr(0, 300);
+      }
     }
+    std::filesystem::remove(file);
   }
-  std::filesystem::remove(file);
 }
 
 TEST(HostParameters, AFolderIsNoParameterFile) {

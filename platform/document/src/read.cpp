@@ -634,11 +634,17 @@ std::string controlsEscaped(const std::string& text) {
 } // namespace
 
 std::string quotedPrefix(const std::string& text) {
-  constexpr std::size_t kShown = 40; // bytes of the text itself, before any escape
-  if (text.size() <= kShown) return "\"" + controlsEscaped(text) + "\"";
-  std::size_t cut = kShown;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole UTF-8 characters
-  return "\"" + controlsEscaped(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+  // Characters as shown, an escape counting as wide as it shows, so that control bytes cannot
+  // make a message four times as long as a plain value would.
+  constexpr std::size_t kShown = 40;
+  std::string shown = controlsEscaped(text);
+  if (shown.size() <= kShown) return "\"" + shown + "\"";
+  for (std::size_t cut = std::min(text.size(), kShown);; --cut) {
+    if (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) continue; // whole UTF-8 characters
+    shown = controlsEscaped(text.substr(0, cut));
+    if (shown.size() <= kShown) break;
+  }
+  return "\"" + shown + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 namespace {
